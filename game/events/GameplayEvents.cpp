@@ -1,0 +1,22 @@
+#include "game/events/GameplayEvents.h"
+
+// Constant-initialised, so components created by other static initialisers may already subscribe.
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::ResetEvent;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StartGameEvent;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LoadNextSceneEvent;
+constinit PXCore::Event<GameplayEvents::PrisonerAttack> GameplayEvents::PrisonerAttackEvent;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LevelComplete;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StageComplete;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::GameOver;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::RestartedGame;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::GameStarted;
+
+void GameplayEvents::SendResetEvent() { ResetEvent.Send(); }
+void GameplayEvents::SendStartGameEvent() { StartGameEvent.Send(); }
+void GameplayEvents::SendLoadNextSceneEvent() { LoadNextSceneEvent.Send(); }
+void GameplayEvents::SendPrisonerAttackEvent(Character* guard) { PrisonerAttackEvent.Send(guard); }
+void GameplayEvents::SendLevelCompleteEvent() { LevelComplete.Send(); }
+void GameplayEvents::SendStageCompleteEvent() { StageComplete.Send(); }
+void GameplayEvents::SendGameOverEvent() { GameOver.Send(); }
+void GameplayEvents::SendRestartGameEvent() { RestartedGame.Send(); }
+void GameplayEvents::SendGameStartedEvent() { GameStarted.Send(); }

@@ -15,6 +15,9 @@ public:
     static float fixedTime() { return static_cast<float>(s_fixedTime); }
     static float timeSinceLevelLoad() { return static_cast<float>(s_time - s_levelLoadTime); }
     static int frameCount() { return s_frameCount; }
+    // Double-precision clocks for timers that must not drift over long sessions.
+    static double timePrecise() { return s_time; }
+    static double unscaledTimePrecise() { return s_unscaledTime; }
     // True while FixedUpdate and the physics step run; deltaTime() then reads the fixed step.
     static bool inFixedTimeStep() { return s_inFixedStep; }
 

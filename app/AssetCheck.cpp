@@ -1,0 +1,41 @@
+#include "AssetCheck.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneReader.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Strip(const std::string& relative, const std::string& suffix) {
+    return relative.substr(0, relative.size() - suffix.size());
+}
+
+}  // namespace
+
+void CheckAllAssets(const std::filesystem::path& assetsRoot) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assetsRoot)) {
+        if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), assetsRoot).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        if (EndsWith(file, ".asset.json")) {
+            engine::Assets::CheckConfigAsset(Strip(file, ".asset.json"));
+        } else if (EndsWith(file, ".prefab.json")) {
+            engine::Resources::LoadOrThrow(Strip(file, ".prefab.json"));
+        } else if (EndsWith(file, ".scene.json")) {
+            const std::string path = (assetsRoot / file).string();
+            for (engine::GameObject* root : engine::SceneReader::ReadObjects(engine::SceneReader::ParseFile(path), path))
+                engine::World::Get().DestroyImmediate(*root);
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "AssetCheck.h"
+#include "CommandLine.h"
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/PlayerLoop.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kHeadlessDefaultFrames = 300;
+
+int RunHeadless(const CommandLine& cl) {
+    const int frames = cl.frames.value_or(kHeadlessDefaultFrames);
+    engine::SceneManager::LoadScene(cl.scene);
+    for (int i = 0; i < frames; ++i) engine::PlayerLoop::Frame(1.0f / 60.0f);
+    engine::PlayerLoop::Quit();
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::cerr << "cellbreak: " << error << "\n" << UsageText();
+        return kExitUsage;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::cout << UsageText();
+        return kExitOk;
+    }
+    if (cl.version) {
+        std::cout << "cellbreak " << CELLBREAK_VERSION << "\n";
+        return kExitOk;
+    }
+
+    const std::filesystem::path assets = cl.assetsDir.empty() ? std::filesystem::path(CELLBREAK_ASSETS_DIR) : cl.assetsDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        std::cerr << "cellbreak: no assets folder at " << assets.string() << "\n";
+        return kExitUsage;
+    }
+    engine::Assets::SetRoot(assets);
+    try {
+        CheckAllAssets(assets);
+        if (!engine::SceneManager::SceneExists(cl.scene)) {
+            std::cerr << "cellbreak: no scene named '" << cl.scene << "' in " << assets.string() << "\n";
+            return kExitUsage;
+        }
+    } catch (const engine::AssetError& e) {
+        std::cerr << "cellbreak: " << e.what() << "\n";
+        return kExitUsage;
+    }
+
+    engine::Log::OpenFile(cl.dataDir);
+    engine::PlayerPrefs::Open(cl.dataDir);
+    if (cl.seed) engine::Random::InitState(*cl.seed);
+
+    if (!cl.headless) {
+        // The window back-end is not part of this build yet: run the same game without one.
+        std::cerr << "cellbreak: no window back-end in this build; running headless\n";
+    }
+    try {
+        const int code = RunHeadless(cl);
+        engine::PlayerPrefs::Save();
+        return code;
+    } catch (const engine::AssetError& e) {
+        std::cerr << "cellbreak: " << e.what() << "\n";
+        return kExitUsage;
+    }
+}

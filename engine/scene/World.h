@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Scene;
+
+// Owns every game object (live ones and templates), keeps the behaviours in creation order for the
+// frame hooks, and runs activation, destruction and the hooks with their error handling.
+class World {
+public:
+    static World& Get();
+
+    GameObject* CreateTemplate(std::string name);
+    GameObject* CreateLive(std::string name, Transform* parent, Scene* scene);
+    // Turns a template hierarchy into live objects of `scene`: registers its behaviours and runs
+    // Awake and OnEnable for the active ones, parents first.
+    void Wake(GameObject& root, Scene* scene);
+    void Register(Component& component);
+    // A component added to a live object: registered, and woken when the object is active.
+    void ComponentAdded(Component& component);
+
+    void Destroy(Object& object);
+    void DestroyImmediate(Object& object);
+    void EndOfFrame();
+
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Hooks run through here so that one broken script does not stop the frame. Tests ask for the
+    // exception to be rethrown instead.
+    template <class F>
+    void RunHook(Behaviour& behaviour, const char* hook, F&& call);
+    void SetRethrowExceptions(bool rethrow) { m_rethrow = rethrow; }
+    bool rethrowExceptions() const { return m_rethrow; }
+    void ReportHookException(const Behaviour& behaviour, const char* hook, std::exception_ptr error);
+
+    // Recomputes activeInHierarchy below `object` and runs OnEnable / OnDisable where it changed.
+    void RefreshActivation(GameObject& object);
+    void EnableChanged(Behaviour& behaviour);
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+
+    std::size_t liveObjectCount() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+
+    // Destroys everything, templates included (a fresh engine for each test, and at exit).
+    void Clear();
+
+private:
+    template <class T, class F>
+    void ForEachLive(bool includeInactive, F&& visit) const;
+    void Activate(Behaviour& b);
+    void Deactivate(Behaviour& b);
+    void RefreshActivation(GameObject& object, bool parentActive);
+    void Unregister(Behaviour& b);
+    void DestroyGameObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void Free(GameObject& object);
+    template <class F>
+    void ForEachRunnable(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Behaviour*> m_behaviours;
+    std::vector<Ref<Behaviour>> m_pendingStarts;
+    std::vector<Ref<Object>> m_destroyQueue;
+    bool m_rethrow = false;
+    bool m_needsCompaction = false;
+};
+
+template <class F>
+void World::RunHook(Behaviour& behaviour, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (...) {
+        ReportHookException(behaviour, hook, std::current_exception());
+    }
+}
+
+template <class T, class F>
+void World::ForEachLive(bool includeInactive, F&& visit) const {
+    for (const auto& go : m_objects) {
+        if (!go || go->isTemplate()) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        for (const auto& c : go->components()) {
+            auto* typed = dynamic_cast<T*>(c.get());
+            if (!typed) continue;
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                if (!includeInactive && !typed->enabled()) continue;
+            }
+            if (!visit(typed)) return;
+        }
+    }
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachLive<T>(includeInactive, [&](T* found) { out.push_back(found); return true; });
+    return out;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    T* first = nullptr;
+    ForEachLive<T>(includeInactive, [&](T* found) { first = found; return false; });
+    return first;
+}
+
+// Script-facing shorthands.
+inline void Destroy(Object* object) {
+    if (object) World::Get().Destroy(*object);
+}
+inline void DestroyImmediate(Object* object) {
+    if (object) World::Get().DestroyImmediate(*object);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Get().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

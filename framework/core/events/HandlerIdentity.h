@@ -12,6 +12,8 @@ namespace PXCore {
 // Two identities are equal when they name the same target subobject and the same member function
 // pointer. A pointer to a virtual member holds its slot, not an address, so a base's virtual and
 // a derived class's override of it compare equal on the same object: both resolve to the override.
+// Through a non-primary base of a multiply inherited class the two name different subobjects and
+// differ; bind both ends of a subscription the same way there.
 class HandlerIdentity {
 public:
     // Large enough for a pointer to member function of any single- or multiple-inheritance class.

@@ -83,7 +83,7 @@ void Audio::AttachMixer(const std::shared_ptr<AudioMixer>& mixer)
     }
 }
 
-void Audio::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, float volume)
+void Audio::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& /*position*/, float volume)
 {
     if (!clip) {
         return;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Vector3.h"
 
 namespace engine {
 
@@ -30,8 +31,9 @@ public:
     static void AttachMixer(const std::shared_ptr<AudioMixer>& mixer);
 
     // Plays the clip once at the given volume through no mixer group, then frees its voice.
-    // Playback is not positional. Does nothing for a null clip.
-    static void PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, float volume = 1.0f);
+    // Playback is not positional: the position is accepted and not used. Nothing for a null clip.
+    static void PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position = {},
+                                float volume = 1.0f);
 };
 
 }  // namespace engine

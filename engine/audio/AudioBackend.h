@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@ public:
     VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip);
     void DestroyVoice(VoiceId id);
     bool HasVoice(VoiceId id) const { return m_voices.contains(id); }
+    std::size_t voiceCount() const { return m_voices.size(); }
     // The voice is destroyed once it no longer plays (fire-and-forget sounds).
     void ReleaseWhenDone(VoiceId id);
 

@@ -163,6 +163,15 @@ void AudioPlayer::UnPause()
     ForEachVoice(backend, [&](VoiceId voice, float) { backend.Resume(voice); });
 }
 
+std::vector<VoiceId> AudioPlayer::oneShotVoices() const
+{
+    std::vector<VoiceId> voices;
+    for (const OneShot& shot : m_oneShots) {
+        voices.push_back(shot.voice);
+    }
+    return voices;
+}
+
 bool AudioPlayer::isPlaying() const { return Audio::Backend().IsPlaying(m_voice); }
 
 float AudioPlayer::time() const { return static_cast<float>(Audio::Backend().PlaybackPosition(m_voice)); }

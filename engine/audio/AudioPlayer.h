@@ -54,6 +54,11 @@ public:
     // Seconds into the main clip.
     float time() const;
 
+    // For inspection: the main voice (0 before the first use) and the one-shot voices started and
+    // not yet seen finished.
+    VoiceId voice() const { return m_voice; }
+    std::vector<VoiceId> oneShotVoices() const;
+
 private:
     struct OneShot {
         VoiceId voice;

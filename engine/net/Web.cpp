@@ -16,8 +16,13 @@ struct WebState {
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> running;
     std::optional<NetworkReachability> reachabilityOverride;
 
+    // At exit without Shutdown: easy handles leave the multi handle before it goes.
     ~WebState()
     {
+        for (const auto& [easy, request] : running) {
+            curl_multi_remove_handle(multi, easy);
+        }
+        running.clear();
         if (multi != nullptr) {
             curl_multi_cleanup(multi);
         }

@@ -32,11 +32,13 @@ State& S() {
 // Config assets hold no object references; anything that asks for one is a content mistake.
 class AssetFileContext : public ReadContext {
 public:
-    AssetFileContext(std::string file) : m_file(std::move(file)) {}
+    explicit AssetFileContext(std::string file) : m_file(std::move(file)) {}
     GameObject& ObjectById(long long id, std::string_view) override {
         Fail("config assets cannot reference scene objects (object " + std::to_string(id) + ")");
     }
-    [[noreturn]] void Fail(const std::string& problem) const override { throw AssetError(m_file, "", "", problem); }
+
+protected:
+    AssetError MakeError(const std::string& problem) const override { return AssetError(m_file, "", "", problem); }
 
 private:
     std::string m_file;

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetError.h"
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
@@ -35,7 +36,10 @@ public:
     // An object of the file by id, optionally a descendant by '/'-separated path; throws when missing.
     virtual GameObject& ObjectById(long long id, std::string_view path) = 0;
     // Raises an AssetError naming the file, object and field being read.
-    [[noreturn]] virtual void Fail(const std::string& problem) const = 0;
+    [[noreturn]] void Fail(const std::string& problem) const { throw MakeError(problem); }
+
+protected:
+    virtual AssetError MakeError(const std::string& problem) const = 0;
 };
 
 // Maps originals to their copies while instantiating, so references inside a copy point into it.

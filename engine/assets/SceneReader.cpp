@@ -41,7 +41,7 @@ public:
         return found->gameObject();
     }
 
-    [[noreturn]] void Fail(const std::string& problem) const override { throw AssetError(file, object, field, problem); }
+    AssetError MakeError(const std::string& problem) const override { return AssetError(file, object, field, problem); }
 
     void At(const nlohmann::json& entry, std::size_t index) {
         std::ostringstream label;

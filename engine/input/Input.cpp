@@ -32,7 +32,7 @@ void Input::PointerUp(int finger, Vector2 position) {
     if (Valid(finger)) s_events.push_back({Event::Kind::Up, finger, position});
 }
 void Input::PointerUp(int finger) {
-    if (Valid(finger)) PointerUp(finger, s_pointers[finger].position);
+    if (Valid(finger)) s_events.push_back({Event::Kind::Up, finger, std::nullopt});
 }
 
 void Input::Update() {
@@ -51,7 +51,7 @@ void Input::Update() {
             later.push_back(e);
             continue;
         }
-        p.position = e.position;
+        if (e.position) p.position = *e.position;
         if (!transition) continue;
         if (e.kind == Event::Kind::Down && !p.held) {
             p.held = p.down = true;

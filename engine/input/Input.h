@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -47,7 +48,7 @@ private:
     struct Event {
         enum class Kind { Down, Move, Up } kind;
         int finger;
-        Vector2 position;
+        std::optional<Vector2> position;  // none: wherever the finger is by then
     };
     static bool Valid(int finger) { return finger >= 0 && finger < kMaxPointers; }
 

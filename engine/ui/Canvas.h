@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Vector2.h"
+#include "engine/scene/ComponentBase.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+// Root of a UI tree. A screen-space canvas covers the screen: its transform is kept at the screen
+// centre and scaled by its CanvasScaler, so the world space of its elements is screen pixels.
+// A world-space canvas is placed like any object and drawn in the 3D view of its camera.
+class Canvas : public Behaviour {
+public:
+    RenderMode renderMode() const { return m_RenderMode; }
+    void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
+    int sortingOrder() const { return m_SortingOrder; }
+    void SetSortingOrder(int order) { m_SortingOrder = order; }
+    // A canvas under another canvas is a nested part of it, not a root.
+    bool isRootCanvas() const;
+    // Pixels per canvas unit (the scaler's factor; 1 without a scaler or in world space).
+    float scaleFactor() const;
+    // Size of the canvas rectangle in canvas units.
+    Vector2 size() const;
+
+    // Keeps the transform of a screen-space root canvas on the screen (the layout pass).
+    void FitToScreen();
+
+    void Reflect(Fields& f) override;
+
+private:
+    RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
+    int m_SortingOrder = 0;
+    Vector2 m_worldSize{100, 100};
+};
+
+}  // namespace engine

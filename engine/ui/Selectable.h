@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/ComponentBase.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+class GameObject;
+
+// A method bound in content: the first component on `m_Target` that registered `m_MethodName`.
+struct PersistentCall {
+    Ref<GameObject> m_Target;
+    std::string m_MethodName;
+    std::string m_Argument;
+    void Reflect(Fields& f);
+    // False (and an error line) when nothing on the target answers to the method.
+    bool Invoke() const;
+};
+
+// A list of content-bound calls plus listeners added from code.
+class CallList {
+public:
+    void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
+    void RemoveAllListeners() { m_listeners.clear(); }
+    void Invoke() const;
+    std::vector<PersistentCall>& calls() { return m_calls; }
+    void Reflect(Fields& f);
+
+private:
+    std::vector<PersistentCall> m_calls;
+    std::vector<std::function<void()>> m_listeners;
+};
+
+// A control the pointer can press; pressing selects it in the event system.
+class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    bool interactable() const { return m_Interactable; }
+    void SetInteractable(bool on) { m_Interactable = on; }
+    bool pressed() const { return m_pressed; }
+    void OnPointerDown(const PointerEventData&) override { m_pressed = m_Interactable; }
+    void OnPointerUp(const PointerEventData&) override { m_pressed = false; }
+    void Reflect(Fields& f) override;
+
+protected:
+    bool m_Interactable = true;
+    bool m_pressed = false;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    CallList& onClick() { return m_OnClick; }
+    void OnPointerClick(const PointerEventData&) override;
+    void Reflect(Fields& f) override;
+
+private:
+    CallList m_OnClick;
+};
+
+// An on/off control; clicking flips it and tells its listeners the new value.
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    bool isOn() const { return m_IsOn; }
+    void SetIsOn(bool on);
+    void AddListener(std::function<void(bool)> listener) { m_listeners.push_back(std::move(listener)); }
+    void OnPointerClick(const PointerEventData&) override;
+    void Reflect(Fields& f) override;
+
+private:
+    bool m_IsOn = false;
+    CallList m_OnValueChanged;
+    std::vector<std::function<void(bool)>> m_listeners;
+};
+
+}  // namespace engine

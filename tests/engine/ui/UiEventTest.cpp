@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "support/HeadlessFixture.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using testing_support::HeadlessTest;
+
+namespace {
+
+class PressCounter : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    int downs = 0, ups = 0;
+    void OnPointerDown(const engine::PointerEventData&) override { ++downs; }
+    void OnPointerUp(const engine::PointerEventData&) override { ++ups; }
+};
+
+class UiEventTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::Screen::SetSize(1000, 2000);
+        Create("EventSystem")->AddComponent<engine::EventSystem>();
+        canvasObject = Create("Canvas");
+        canvasObject->AddComponent<engine::RectTransform>();
+        canvas = canvasObject->AddComponent<engine::Canvas>();
+        auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+        scaler->SetReferenceResolution({500, 1000});
+    }
+    // A square image of `size` canvas units centred at `centre` (canvas units from the centre).
+    GameObject* Box(const std::string& name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {
+        GameObject* go = Create(name, parent ? parent : canvasObject);
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(centre);
+        go->AddComponent<engine::Image>();
+        return go;
+    }
+    void Tap(Vector2 at) {
+        PressPointer(at);
+        Step();
+        ReleasePointer();
+        Step();
+    }
+    GameObject* canvasObject = nullptr;
+    engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(UiEventTest, CanvasScalesToTheScreenBlendingWidthAndHeight) {
+    struct Case {
+        int w, h;
+        float match, factor;
+    };
+    auto* scaler = canvasObject->GetComponent<engine::CanvasScaler>();
+    for (const Case c : {Case{1000, 2000, 0.0f, 2.0f}, Case{2000, 2000, 0.0f, 4.0f}, Case{2000, 2000, 1.0f, 2.0f},
+                         Case{2000, 2000, 0.5f, 2.8284271f}}) {
+        engine::Screen::SetSize(c.w, c.h);
+        scaler->SetMatchWidthOrHeight(c.match);
+        EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(canvas->size().x, c.w / c.factor, 1e-2f);
+    }
+}
+
+TEST_F(UiEventTest, RaycastHitsTheTopMostElementAndFollowsSiblingOrder) {
+    GameObject* back = Box("back", {0, 0}, {200, 200});
+    GameObject* front = Box("front", {50, 0}, {200, 200});
+    Step();  // layout
+    // Canvas units are 2 px here; the canvas centre is (500, 1000).
+    auto hitAt = [](Vector2 p) {
+        auto* g = engine::EventSystem::RaycastTop(p);
+        return g ? g->gameObject().name() : std::string("none");
+    };
+    EXPECT_EQ(hitAt({500, 1000}), "front");
+    EXPECT_EQ(hitAt({320, 1000}), "back");
+    EXPECT_EQ(hitAt({790, 1000}), "front");
+    EXPECT_EQ(hitAt({900, 1000}), "none");
+    front->transform().SetAsFirstSibling();
+    EXPECT_EQ(hitAt({500, 1000}), "back");
+    back->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    EXPECT_EQ(hitAt({500, 1000}), "front");
+    front->SetActive(false);
+    EXPECT_EQ(hitAt({500, 1000}), "none");
+}
+
+TEST_F(UiEventTest, AClickNeedsThePressAndTheReleaseOnTheSameButtonAndSelectsIt) {
+    GameObject* a = Box("a", {-100, 0}, {100, 100});
+    GameObject* b = Box("b", {100, 0}, {100, 100});
+    auto* buttonA = a->AddComponent<engine::Button>();
+    b->AddComponent<engine::Button>();
+    int clicks = 0;
+    buttonA->onClick().AddListener([&] { ++clicks; });
+    Step();
+    const Vector2 onA{300, 1000}, onB{700, 1000};
+
+    Tap(onA);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), a);
+
+    PressPointer(onA);
+    Step();
+    MovePointer(onB);
+    ReleasePointer();
+    Step();
+    EXPECT_EQ(clicks, 1) << "released over another button";
+
+    buttonA->SetInteractable(false);
+    Tap(onA);
+    EXPECT_EQ(clicks, 1);
+
+    Tap({500, 100});
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr);
+}
+
+TEST_F(UiEventTest, PressHandlersBubbleUpAndTheReleaseGoesToThePressedElement) {
+    GameObject* area = Box("area", {0, 0}, {400, 400});
+    auto* counter = area->AddComponent<PressCounter>();
+    Box("decoration", {0, 0}, {50, 50}, area);
+    Step();
+    PressPointer({500, 1000});
+    Step();
+    MovePointer({10, 10});
+    ReleasePointer();
+    Step();
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(counter->ups, 1);
+}
+
+TEST_F(UiEventTest, MovingTheTransformMovesTheAnchoredPosition) {
+    GameObject* box = Box("box", {10, 20}, {50, 50});
+    auto* rt = box->GetComponent<engine::RectTransform>();
+    Step();
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(10, 20));
+    box->transform().SetLocalPosition({-30, 40, 0});
+    Step();
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(-30, 40));
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetAnchoredPosition({25, 25});
+    // Bottom-left anchor of a 500 x 1000 canvas is (-250, -500) from its centre.
+    EXPECT_EQ(box->transform().localPosition(), engine::Vector3(-225, -475, 0));
+}
+
+}  // namespace

@@ -59,7 +59,9 @@ struct Vector2 {
     static float SignedAngle(const Vector2& from, const Vector2& to);
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength);
     static constexpr Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
-    static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
     static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity,
                               float smoothTime, float maxSpeed, float deltaTime);
@@ -70,8 +72,12 @@ struct Vector2 {
     static Vector2 Reflect(const Vector2& direction, const Vector2& normal);
     // The vector turned 90 degrees counter-clockwise.
     static constexpr Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
-    static constexpr Vector2 Min(const Vector2& a, const Vector2& b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2 Max(const Vector2& a, const Vector2& b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
+        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+    }
+    static constexpr Vector2 Max(const Vector2& a, const Vector2& b) {
+        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+    }
 
 private:
     template <class Self>

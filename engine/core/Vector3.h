@@ -65,7 +65,9 @@ struct Vector3 {
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
     static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-    static constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     // Turns current's direction towards target's by at most maxRadiansDelta and moves its length
     // towards target's by at most maxMagnitudeDelta.

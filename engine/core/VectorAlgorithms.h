@@ -27,11 +27,14 @@ V ClampMagnitude(const V& vector, float maxLength) {
     return vector;
 }
 
-// Unsigned angle in degrees, 0 when either vector is too short to have a direction.
+// Unsigned angle in degrees, 0 when either vector is shorter than kShortVector.
 template <class V>
 float Angle(const V& from, const V& to) {
-    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
+    const float shortest = kShortVector * kShortVector;
+    const float fromSqr = from.sqrMagnitude();
+    const float toSqr = to.sqrMagnitude();
+    if (fromSqr < shortest || toSqr < shortest) return 0.0f;
+    const float denominator = std::sqrt(fromSqr * toSqr);
     const float cosine = Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
     return std::acos(cosine) * Mathf::Rad2Deg;
 }

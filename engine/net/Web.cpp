@@ -6,9 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/PlayerLoop.h"
+
 namespace engine {
 
 namespace {
+
+// Requests advance once per frame, just before routines waiting on them resume.
+[[maybe_unused]] const bool s_networkStage = (PlayerLoop::SetSystem(FrameStage::Network, &Web::Poll), true);
 
 struct WebState {
     CURLM* multi = nullptr;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/PlayerLoop.h"
@@ -16,6 +17,7 @@ void HeadlessTest::SetUp() {
     engine::ResetEngine();
     engine::World::Get().SetRethrowExceptions(true);
     engine::Assets::SetRoot(CELLBREAK_TEST_ASSETS);
+    engine::Audio::Init(engine::AudioMode::Null);
     std::random_device seed;
     m_dataDir = std::filesystem::temp_directory_path() /
                 ("cellbreak-test-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
@@ -25,6 +27,7 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
     engine::World::Get().SetRethrowExceptions(false);
     engine::ResetEngine();
+    engine::Audio::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(m_dataDir, ec);
 }

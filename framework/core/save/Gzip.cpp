@@ -23,28 +23,53 @@ Bytef* InputBytes(std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// Setting up a deflate stream allocates and clears a few hundred kilobytes, far more than the
+// compression of a bucket costs, so each thread keeps one stream and resets it between uses.
+class Compressor {
+public:
+    Compressor() {
+        m_ready = deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, MEMORY_LEVEL,
+                               Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Compressor() {
+        if (m_ready) {
+            deflateEnd(&m_stream);
+        }
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    std::string Compress(std::string_view bytes) {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK) {
+            throw std::runtime_error("gzip: cannot set up the deflate stream");
+        }
+        std::string out(deflateBound(&m_stream, static_cast<uLong>(bytes.size())), '\0');
+        m_stream.next_in = InputBytes(bytes);
+        m_stream.avail_in = static_cast<uInt>(bytes.size());
+        m_stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        m_stream.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END) {
+            throw std::runtime_error("gzip: deflate did not finish");
+        }
+        out.resize(m_stream.total_out);
+        return out;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+}  // namespace
+
 std::string GzipCompress(std::string_view bytes) {
     if (bytes.size() > std::numeric_limits<uInt>::max()) {
         throw std::runtime_error("gzip: input too large");
     }
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, MEMORY_LEVEL,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("gzip: deflateInit2 failed");
-    }
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-    stream.next_in = InputBytes(bytes);
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    const std::size_t written = stream.total_out;
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        throw std::runtime_error("gzip: deflate did not finish");
-    }
-    out.resize(written);
-    return out;
+    thread_local Compressor compressor;
+    return compressor.Compress(bytes);
 }
 
 std::optional<std::string> GzipDecompress(std::string_view input) {

@@ -24,10 +24,28 @@ void AppendHexUnit(std::string& out, std::uint32_t unit) {
     }
 }
 
+std::size_t PlainRunEnd(std::string_view text, std::size_t position) {
+    while (position < text.size()) {
+        const char c = text[position];
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+            break;
+        }
+        ++position;
+    }
+    return position;
+}
+
 void AppendString(std::string& out, std::string_view text) {
     out.push_back('"');
     std::size_t position = 0;
     while (position < text.size()) {
+        // Runs of printable ASCII other than the quote and the backslash go out as they are.
+        const std::size_t plainEnd = PlainRunEnd(text, position);
+        if (plainEnd > position) {
+            out.append(text.data() + position, plainEnd - position);
+            position = plainEnd;
+            continue;
+        }
         const char32_t codePoint = NextCodePoint(text, position);
         switch (codePoint) {
             case U'"': out += "\\\""; break;

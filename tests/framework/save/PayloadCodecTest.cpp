@@ -40,6 +40,13 @@ TEST(Gzip, WritesARealGzipStreamThatZlibReadsBack) {
     EXPECT_EQ(GzipDecompress(GzipCompress("")), "");
 }
 
+TEST(Gzip, ReusedStreamCarriesNothingOverBetweenCalls) {
+    const std::string first = GzipCompress("first payload, first payload");
+    const std::string other = GzipCompress(std::string(3000, 'q'));
+    EXPECT_EQ(GzipCompress("first payload, first payload"), first);
+    EXPECT_EQ(save_test::GunzipForTest(other), std::string(3000, 'q'));
+}
+
 TEST(Gzip, RefusesDamagedStreams) {
     const std::string gz = GzipCompress(std::string(5000, 'x') + "tail");
     std::string flipped = gz;

@@ -1,0 +1,84 @@
+#include "engine/packages/vcam/CameraBrain.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Fields.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/packages/vcam/VirtualCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(CameraBrain, "CameraBrain");
+
+namespace {
+
+// Highest priority wins; between equals, the most recently activated.
+VirtualCamera* PickLiveCamera() {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* candidate : FindObjectsOfType<VirtualCamera>()) {
+        if (!best || candidate->priority() > best->priority() ||
+            (candidate->priority() == best->priority() && candidate->activationOrder() > best->activationOrder()))
+            best = candidate;
+    }
+    return best;
+}
+
+float EaseInOut(float t) {
+    t = Mathf::Clamp01(t);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+void CameraBrain::LateUpdate() { UpdateCamera(Time::deltaTime()); }
+
+void CameraBrain::UpdateCamera(float deltaTime) {
+    VirtualCamera* chosen = PickLiveCamera();
+    if (chosen != m_active.Get()) {
+        m_active.Reset(chosen);
+        m_blending = false;
+        if (chosen && m_hasShown && m_defaultBlend > 0.0f) StartBlend();
+    }
+    if (chosen) {
+        ApplyPose(*chosen, deltaTime);
+        m_hasShown = true;
+    }
+}
+
+void CameraBrain::StartBlend() {
+    m_blending = true;
+    m_blendElapsed = 0.0f;
+    m_blendDuration = m_defaultBlend;
+    m_fromPosition = transform().position();
+    m_fromRotation = transform().rotation();
+    const Camera* camera = GetComponent<Camera>();
+    m_fromFieldOfView = camera ? camera->fieldOfView() : 60.0f;
+}
+
+void CameraBrain::ApplyPose(VirtualCamera& shown, float deltaTime) {
+    shown.UpdatePose();
+    Vector3 position = shown.transform().position();
+    Quaternion rotation = shown.transform().rotation();
+    float fieldOfView = shown.fieldOfView();
+    if (m_blending) {
+        m_blendElapsed += deltaTime;
+        const float progress = m_blendElapsed / m_blendDuration;
+        const float eased = EaseInOut(progress);
+        position = Vector3::Lerp(m_fromPosition, position, eased);
+        rotation = Quaternion::Slerp(m_fromRotation, rotation, eased);
+        fieldOfView = Mathf::Lerp(m_fromFieldOfView, fieldOfView, eased);
+        if (progress >= 1.0f) m_blending = false;
+    }
+    transform().SetPositionAndRotation(position, rotation);
+    if (Camera* camera = GetComponent<Camera>()) camera->SetFieldOfView(fieldOfView);
+}
+
+void CameraBrain::Reflect(Fields& f) {
+    Behaviour::Reflect(f);
+    f("m_defaultBlend", m_defaultBlend);
+}
+
+}  // namespace engine

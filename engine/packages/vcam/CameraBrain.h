@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/scene/ComponentBase.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class VirtualCamera;
+
+// Sits on the real camera's object and gives it the pose (and, with a Camera there, the field of
+// view) of the live VirtualCamera with the highest priority. When that choice changes, the camera
+// moves from where it is to the new virtual camera over `m_defaultBlend` seconds of game time,
+// easing in and out; a change during a blend starts a new blend from the pose reached so far. The
+// first virtual camera this brain shows, or any change with a blend time of 0, is a cut. With no
+// live virtual camera the camera stays where it is.
+//
+// The work runs in LateUpdate, in the order behaviours were created: a brain created after the
+// behaviours that move virtual cameras in their own LateUpdate (a camera rig) sees this frame's
+// moves; one created before them shows the moves a frame late.
+class CameraBrain : public Behaviour {
+public:
+    float defaultBlend() const { return m_defaultBlend; }
+    void SetDefaultBlend(float seconds) { m_defaultBlend = seconds; }
+
+    bool IsBlending() const { return m_blending; }
+    // The virtual camera shown (or blended to); null when no virtual camera is live.
+    VirtualCamera* ActiveVirtualCamera() const { return m_active.Get(); }
+
+    // One brain step of `deltaTime` seconds; LateUpdate runs it with the frame's game time.
+    void UpdateCamera(float deltaTime);
+
+    void LateUpdate() override;
+    void Reflect(Fields& f) override;
+
+private:
+    void StartBlend();
+    void ApplyPose(VirtualCamera& shown, float deltaTime);
+
+    float m_defaultBlend = 2.0f;
+
+    Ref<VirtualCamera> m_active;
+    bool m_hasShown = false;  // a virtual camera has been shown at least once: changes now blend
+    bool m_blending = false;
+    float m_blendElapsed = 0.0f;
+    float m_blendDuration = 0.0f;
+    Vector3 m_fromPosition;
+    Quaternion m_fromRotation;
+    float m_fromFieldOfView = 60.0f;
+};
+
+}  // namespace engine

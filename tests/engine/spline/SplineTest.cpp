@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/SceneReader.h"
 #include "engine/packages/spline/SplineControlPoint.h"
 #include "engine/packages/spline/SplineController.h"
 #include "engine/packages/spline/SplineCurve.h"
@@ -206,6 +208,32 @@ TEST_F(SplineTest, DestroyedPathStopsTheController) {
     StepSeconds(1.0f);
     EXPECT_EQ(controller->spline(), nullptr);
     ExpectNear(controller->transform().position(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SplineTest, PathAndControllerReadFromContent) {
+    const auto document = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Level"},
+        {"id": 2, "name": "Path", "parent": 1, "components": [{"type": "SplinePath", "m_closed": false}]},
+        {"id": 3, "name": "A", "parent": 2, "position": [0, 0, 0], "components": [{"type": "SplineControlPoint"}]},
+        {"id": 4, "name": "B", "parent": 2, "position": [0, 0, 10], "components": [{"type": "SplineControlPoint"}]},
+        {"id": 5, "name": "Guard", "parent": 1, "components": [{"type": "SplineController",
+            "m_spline": {"object": 2}, "m_followSpeed": 4, "m_clampMode": "PingPong", "m_playing": true}]}]})");
+    const auto roots = engine::SceneReader::ReadObjects(document, "inline level");
+    ASSERT_EQ(roots.size(), 1u);
+    engine::GameObject* level = engine::Instantiate(*roots.front());
+
+    auto* controller = level->GetComponentInChildren<SplineController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->spline(), nullptr);
+    EXPECT_EQ(&controller->spline()->gameObject(), &level->transform().GetChild(0).gameObject())
+        << "the copy's controller follows the copy's path";
+    EXPECT_EQ(controller->clampMode(), SplineClampMode::PingPong);
+    StepSeconds(3.0f);  // 12 m on a 10 m path: 2 m back from the far end
+    ExpectNear(controller->transform().position(), {0, 0, 8}, 1e-2f);
 }
 
 }  // namespace

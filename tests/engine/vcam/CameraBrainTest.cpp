@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/SceneReader.h"
 #include "engine/core/Quaternion.h"
 #include "engine/packages/vcam/CameraBrain.h"
 #include "engine/packages/vcam/VirtualCamera.h"
@@ -154,6 +156,40 @@ TEST_F(CameraBrainTest, SeesLateUpdateMovesOfBehavioursCreatedBeforeIt) {
     Step();
     ExpectNear(laterBrain->transform().position(), m_first->transform().position());
     ExpectNear(laterBrain->transform().position(), {0, 10, 1});
+}
+
+}  // namespace
+
+namespace {
+
+using CameraContentTest = testing_support::HeadlessTest;
+
+TEST_F(CameraContentTest, CameraBrainAndVirtualCameraReadFromContent) {
+    const auto document = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Rig"},
+        {"id": 2, "name": "Main Camera", "parent": 1, "tag": "MainCamera", "components": [
+            {"type": "Camera", "m_fieldOfView": 50, "m_rect": [0, 0.1, 1, 0.8], "m_nearClipPlane": 0.5},
+            {"type": "CameraBrain", "m_defaultBlend": 0.5}]},
+        {"id": 3, "name": "Player", "parent": 1, "position": [1, 0, 4]},
+        {"id": 4, "name": "Follow", "parent": 1, "components": [{"type": "VirtualCamera", "m_priority": 7,
+            "m_follow": {"object": 3}, "m_followOffset": [0, 6, -6], "m_fieldOfView": 35}]}]})");
+    const auto roots = engine::SceneReader::ReadObjects(document, "inline rig");
+    engine::GameObject* rig = engine::Instantiate(*roots.front());
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->rect(), engine::Rect(0, 0.1f, 1, 0.8f));
+    EXPECT_FLOAT_EQ(camera->nearClipPlane(), 0.5f);
+    auto* brain = camera->GetComponent<CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_FLOAT_EQ(brain->defaultBlend(), 0.5f);
+    auto* vcam = rig->GetComponentInChildren<VirtualCamera>();
+    ASSERT_NE(vcam, nullptr);
+    EXPECT_EQ(vcam->priority(), 7);
+
+    Step();
+    ExpectNear(camera->transform().position(), {1, 6, -2});
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 35.0f);
 }
 
 }  // namespace

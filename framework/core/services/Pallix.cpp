@@ -1,0 +1,92 @@
+#include "framework/core/services/Pallix.h"
+
+#include <stdexcept>
+
+#include "framework/core/services/NetworkSettingsManager.h"
+#include "framework/core/services/UseStatsManager.h"
+
+namespace PXCore {
+
+CoreAccess& Pallix::Core() {
+    CoreAccess* core = Vavivaza::Instance().Core();
+    if (!core) throw std::logic_error("Pallix used before the bootstrap created the core services");
+    return *core;
+}
+
+std::int32_t Pallix::GetInt(std::string_view bucketKey, std::int32_t defaultValue, std::string_view subKey) {
+    auto* store = Store();
+    return store ? store->GetInt(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+float Pallix::GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey) {
+    auto* store = Store();
+    return store ? store->GetFloat(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+bool Pallix::GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey) {
+    auto* store = Store();
+    return store ? store->GetBool(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+std::int64_t Pallix::GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey) {
+    auto* store = Store();
+    return store ? store->GetLong(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+std::string Pallix::GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey) {
+    auto* store = Store();
+    return store ? store->GetString(bucketKey, subKey, defaultValue) : std::string(defaultValue);
+}
+
+void Pallix::SetInt(std::string_view bucketKey, std::int32_t value, std::string_view subKey) {
+    if (auto* store = Store()) store->SetInt(bucketKey, subKey, value);
+}
+
+void Pallix::SetFloat(std::string_view bucketKey, float value, std::string_view subKey) {
+    if (auto* store = Store()) store->SetFloat(bucketKey, subKey, value);
+}
+
+void Pallix::SetBool(std::string_view bucketKey, bool value, std::string_view subKey) {
+    if (auto* store = Store()) store->SetBool(bucketKey, subKey, value);
+}
+
+void Pallix::SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey) {
+    if (auto* store = Store()) store->SetLong(bucketKey, subKey, value);
+}
+
+void Pallix::SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey) {
+    if (auto* store = Store()) store->SetString(bucketKey, subKey, value);
+}
+
+std::int32_t Pallix::IncrementAndSetInt(std::string_view bucketKey, std::string_view subKey, std::int32_t increment) {
+    const std::int32_t value = GetInt(bucketKey, 0, subKey) + increment;
+    SetInt(bucketKey, value, subKey);
+    return value;
+}
+
+void Pallix::Save() {
+    if (auto* store = Store()) store->Save();
+}
+
+bool Pallix::IsInAirplaneMode() { return NetworkSettingsManager::IsAirplaneMode(); }
+
+bool Pallix::CheckCanPlay(const Callback&) { return true; }
+
+void Pallix::RecordNewPlay() {
+    if (auto* stats = Core().useStatsManager()) stats->RecordNewPlay();
+}
+
+void Pallix::ShowRewardAd(std::string_view, const Callback& success, const Callback&) {
+    if (success) success();
+}
+
+void Pallix::ShowInterstitialAd(std::string_view, const Callback& finished) {
+    if (finished) finished();
+}
+
+void Pallix::EnableBannerAds(bool) {}
+void Pallix::TryToShowSpecialOfferAtLocation(std::string_view) {}
+void Pallix::IncreaseRewardAdOfferedCount() {}
+void Pallix::ShowRateUs() {}
+
+}  // namespace PXCore

@@ -1,0 +1,40 @@
+#include "framework/gameplay/progress/GameProgressManager.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "framework/core/services/Pallix.h"
+
+namespace PXGameplay {
+
+ENGINE_REGISTER_COMPONENT(GameProgressManager, "GameProgressManager");
+
+void GameProgressManager::Init() {
+    m_currentLevel = PXCore::Pallix::GetInt(LEVEL_KEY, 0);
+    m_currentStage = PXCore::Pallix::GetInt(STAGE_KEY, 0);
+}
+
+bool GameProgressManager::CompleteStage(int levelSize, int) {
+    ++m_currentStage;
+    PXCore::Pallix::SetInt(STAGE_KEY, m_currentStage);
+    if (levelSize < 1 || m_currentStage < levelSize) return false;
+    LevelCompletedInternal();
+    return true;
+}
+
+void GameProgressManager::OverrideLevel(int level) {
+    m_currentLevel = level;
+    PXCore::Pallix::SetInt(LEVEL_KEY, m_currentLevel);
+}
+
+void GameProgressManager::OverrideStage(int stage) {
+    m_currentStage = stage;
+    PXCore::Pallix::SetInt(STAGE_KEY, m_currentStage);
+}
+
+void GameProgressManager::LevelCompletedInternal() {
+    OverrideStage(0);
+    ++m_currentLevel;
+    PXCore::Pallix::SetInt(LEVEL_KEY, m_currentLevel);
+    SendLevelCompletedEvent();
+}
+
+}  // namespace PXGameplay

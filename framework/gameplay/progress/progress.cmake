@@ -1,0 +1,1 @@
+target_sources(cellbreak_framework PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GameProgressManager.cpp)

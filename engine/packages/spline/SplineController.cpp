@@ -44,7 +44,7 @@ std::size_t SplineController::currentSegment() const {
 void SplineController::Move(float deltaTime) {
     const SplinePath* path = m_spline.Get();
     if (!m_playing || !path) return;
-    const SplineCurve curve = path->Curve();
+    const SplineCurve& curve = path->Curve();
     if (curve.segmentCount() == 0) return;
     const float length = curve.length();
     if (!m_placed) {

@@ -36,7 +36,11 @@ std::vector<Vector3> SplinePath::ControlPointPositions() const {
     return positions;
 }
 
-SplineCurve SplinePath::Curve() const { return SplineCurve(ControlPointPositions(), m_closed); }
+const SplineCurve& SplinePath::Curve() const {
+    std::vector<Vector3> positions = ControlPointPositions();
+    if (positions != m_curve.points() || m_closed != m_curve.closed()) m_curve = SplineCurve(std::move(positions), m_closed);
+    return m_curve;
+}
 
 void SplinePath::Reflect(Fields& f) {
     Component::Reflect(f);

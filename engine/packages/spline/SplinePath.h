@@ -22,13 +22,16 @@ public:
 
     std::vector<SplineControlPoint*> ControlPoints() const;
     std::vector<Vector3> ControlPointPositions() const;
-    // The curve through the control points as they stand now.
-    SplineCurve Curve() const;
+    // The curve through the control points as they stand now. It is rebuilt only when a point has
+    // moved, come or gone since the last call; the reference holds until the next call.
+    const SplineCurve& Curve() const;
 
     void Reflect(Fields& f) override;
 
 private:
     bool m_closed = false;
+
+    mutable SplineCurve m_curve;
 };
 
 }  // namespace engine

@@ -115,6 +115,19 @@ TEST_F(SplineTest, ControlPointsFollowHierarchyOrderAndSkipInactiveOnes) {
     EXPECT_EQ(path->ControlPoints().size(), 5u);
 }
 
+TEST_F(SplineTest, CurveFollowsMovedAddedAndClosedPoints) {
+    SplinePath* path = MakePath({{0, 0, 0}, {10, 0, 0}}, false);
+    EXPECT_NEAR(path->Curve().length(), 10.0f, 1e-3f);
+    path->transform().GetChild(1).SetPosition({20, 0, 0});
+    EXPECT_NEAR(path->Curve().length(), 20.0f, 1e-3f);
+    Create("Point2", &path->gameObject())->AddComponent<engine::SplineControlPoint>()->transform().SetPosition({20, 0, 5});
+    EXPECT_EQ(path->Curve().pointCount(), 3u);
+    const float open = path->Curve().length();
+    path->SetClosed(true);
+    EXPECT_EQ(path->Curve().segmentCount(), 3u);
+    EXPECT_GT(path->Curve().length(), open + 20.0f);
+}
+
 TEST_F(SplineTest, InactivePointsAreLeftOutOfTheTravelledPath) {
     // With the detour point off, the path is the straight line along x.
     SplinePath* path = MakePath({{0, 0, 0}, {10, 50, 0}, {20, 0, 0}}, false);

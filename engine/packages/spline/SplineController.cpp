@@ -65,7 +65,9 @@ void SplineController::Move(float deltaTime) {
         m_direction = folded <= length ? SplineDirection::Forward : SplineDirection::Backward;
         m_distance = folded <= length ? folded : 2.0f * length - folded;
     }
-    transform().SetPosition(curve.PointAtDistance(m_distance));
+    // Leave a resting object untouched so that physics and renderers see no change to resync.
+    const Vector3 onPath = curve.PointAtDistance(m_distance);
+    if (onPath != transform().position()) transform().SetPosition(onPath);
 }
 
 void SplineController::Update() { Move(Time::deltaTime()); }

@@ -178,8 +178,11 @@ TEST_F(SplineTest, LoopOnAnOpenPathStartsOverFromTheFirstPoint) {
 TEST_F(SplineTest, ObjectStaysWhenNotPlayingWithoutPathOrAtZeroSpeed) {
     SplinePath* path = MakePath({{0, 0, 0}, {10, 0, 0}}, false);
     SplineController* controller = MakeCarried(path, 0.0f, SplineClampMode::Loop, {3, 0, 0});
+    Step();
+    const auto version = controller->transform().version();
     StepSeconds(1.0f);
     ExpectNear(controller->transform().position(), {3, 0, 0});
+    EXPECT_EQ(controller->transform().version(), version) << "a resting object is not touched";
 
     controller->SetFollowSpeed(2.0f);
     controller->Pause();

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/Fields.h"
+
+namespace engine {
+
+// How a key shapes the segments next to it. Free uses the stored tangents; Linear aims straight at
+// the neighbouring key; Constant holds the key's value until the next key.
+enum class TangentMode { Free, Linear, Constant };
+
+// What a curve does outside the time span of its keys.
+enum class CurveWrapMode { Clamp, Loop, PingPong };
+
+struct Keyframe {
+    float time = 0.0f;
+    float value = 0.0f;
+    float inTangent = 0.0f;
+    float outTangent = 0.0f;
+    TangentMode tangentMode = TangentMode::Free;
+
+    void Reflect(Fields& f) {
+        f("time", time);
+        f("value", value);
+        f("inTangent", inTangent);
+        f("outTangent", outTangent);
+        f("tangentMode", tangentMode);
+    }
+};
+
+// A keyframed function of time with cubic Hermite segments. Used for animation clips, line widths
+// and easing curves. An infinite tangent makes its segment constant, as with TangentMode::Constant.
+class AnimationCurve {
+public:
+    AnimationCurve() = default;
+    explicit AnimationCurve(std::vector<Keyframe> keys);
+
+    static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    static AnimationCurve Constant(float timeStart, float timeEnd, float value);
+    // Flat tangents at both ends: slow start, slow finish.
+    static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+
+    // 0 for a curve without keys.
+    float Evaluate(float time) const;
+
+    const std::vector<Keyframe>& keys() const { return m_keys; }
+    std::size_t length() const { return m_keys.size(); }
+    void SetKeys(std::vector<Keyframe> keys);
+    // Inserts in time order; returns the key's index.
+    std::size_t AddKey(const Keyframe& key);
+    std::size_t AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
+
+    CurveWrapMode preWrapMode() const { return m_preWrapMode; }
+    CurveWrapMode postWrapMode() const { return m_postWrapMode; }
+    void SetPreWrapMode(CurveWrapMode mode) { m_preWrapMode = mode; }
+    void SetPostWrapMode(CurveWrapMode mode) { m_postWrapMode = mode; }
+
+    void Reflect(Fields& f);
+
+private:
+    float WrapTime(float time) const;
+    float EvaluateSegment(const Keyframe& from, const Keyframe& to, float time) const;
+    void SortKeys();
+
+    std::vector<Keyframe> m_keys;
+    CurveWrapMode m_preWrapMode = CurveWrapMode::Clamp;
+    CurveWrapMode m_postWrapMode = CurveWrapMode::Clamp;
+};
+
+}  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::TangentMode, {"Free", engine::TangentMode::Free}, {"Linear", engine::TangentMode::Linear},
+                  {"Constant", engine::TangentMode::Constant});
+ENGINE_ENUM_NAMES(engine::CurveWrapMode, {"Clamp", engine::CurveWrapMode::Clamp},
+                  {"Loop", engine::CurveWrapMode::Loop}, {"PingPong", engine::CurveWrapMode::PingPong});

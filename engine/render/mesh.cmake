@@ -1,0 +1,7 @@
+target_sources(cellbreak_engine PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/LineRenderer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Material.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Mesh.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/MeshFilter.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/MeshRenderer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/PrimitiveMeshes.cpp)

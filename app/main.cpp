@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,30 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/core/services/Vavivaza.h"
+#include "framework/gameplay/progress/GameProgressManager.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kHeadlessDefaultFrames = 300;
+
+// Command-line choices about progress that need the game's services, applied once the first scene
+// has woken (its bootstrap has made the save store) and before anything in it starts.
+void ApplyProgressOptions(const CommandLine& cl) {
+    if (!cl.level) return;
+    auto applied = std::make_shared<bool>(false);
+    engine::SceneManager::AddSceneLoadedListener([level = *cl.level, applied](engine::Scene& scene) {
+        if (*applied) return;
+        *applied = true;
+        if (!PXCore::Vavivaza::Instance().Core()) {
+            engine::Log::Warning("--level ignored: scene '" + scene.name() + "' starts no game services");
+            return;
+        }
+        PXGameplay::GameProgressManager::Instance()->OverrideLevel(level);
+    });
+}
 
 int RunHeadless(const CommandLine& cl) {
     const int frames = cl.frames.value_or(kHeadlessDefaultFrames);
@@ -66,7 +85,13 @@ int main(int argc, char** argv) {
 
     engine::Log::OpenFile(cl.dataDir);
     engine::PlayerPrefs::Open(cl.dataDir);
+    if (cl.resetProgress) {
+        // Forget everything before any service reads it, so nothing starts from stale values.
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::Save();
+    }
     if (cl.seed) engine::Random::InitState(*cl.seed);
+    ApplyProgressOptions(cl);
 
     if (!cl.headless) {
         // The window back-end is not part of this build yet: run the same game without one.

@@ -29,6 +29,7 @@ struct State {
     Scene* persistent = nullptr;
     std::deque<LoadRequest> loads;
     std::vector<UnloadRequest> unloads;
+    std::vector<SceneManager::SceneLoadedListener> loadedListeners;
 };
 
 State& S() {
@@ -161,7 +162,13 @@ void SceneManager::ProcessPendingLoads() {
             throw;
         }
         request.operation->m_done = true;
+        const auto listeners = s.loadedListeners;
+        for (const auto& listener : listeners) listener(*scene);
     }
+}
+
+void SceneManager::AddSceneLoadedListener(SceneLoadedListener listener) {
+    S().loadedListeners.push_back(std::move(listener));
 }
 
 void SceneManager::ProcessPendingUnloads() {
@@ -180,6 +187,7 @@ void SceneManager::Clear() {
     s.loads.clear();
     s.unloads.clear();
     s.scenes.clear();
+    s.loadedListeners.clear();
     s.active = nullptr;
     s.persistent = nullptr;
 }

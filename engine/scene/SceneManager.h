@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     static std::vector<Scene*> loadedScenes();
     static std::size_t sceneCount() { return loadedScenes().size(); }
     static bool SceneExists(const std::string& name);
+
+    // Called after a loaded scene's objects have woken (Awake, OnEnable) and before their Start.
+    using SceneLoadedListener = std::function<void(Scene&)>;
+    static void AddSceneLoadedListener(SceneLoadedListener listener);
 
     // Moves a root object (with its children) to the scene that survives scene loads.
     static void DontDestroyOnLoad(GameObject& object);

@@ -1,0 +1,457 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Bindings.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+namespace {
+
+btTransform BodyPose(const Rigidbody& body) {
+    const Transform& t = body.transform();
+    return ToBt(t.position(), t.rotation());
+}
+
+// The collider's volume sits at its centre, which scales with the object.
+btTransform ColliderPose(const Collider& collider) {
+    const Transform& t = collider.transform();
+    const Quaternion rotation = t.rotation();
+    return ToBt(t.position() + rotation * Vector3::Scale(collider.center(), t.lossyScale()), rotation);
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kTolerance = 1e-5f;
+    return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < kTolerance;
+}
+
+// Bullet's damping is a fraction lost per second; the component's drag is the usual
+// v' = v / (1 + drag * dt) per step.
+btScalar DampingPerSecond(float drag) {
+    const float dt = Time::fixedDeltaTime() > 0 ? Time::fixedDeltaTime() : 0.02f;
+    const float keptPerSecond = std::pow(1.0f + std::max(drag, 0.0f) * dt, -1.0f / dt);
+    return 1.0f - keptPerSecond;
+}
+
+btVector3 ClampLength(const btVector3& v, float maxLength) {
+    const btScalar length = v.length();
+    return length > maxLength && length > 0 ? v * (maxLength / length) : v;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, const T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: components torn down at exit still find the world they leave.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {
+    m_bullet->world.setGravity(ToBt(m_gravity));
+    // Static objects are few to move; their boxes are refreshed when they do.
+    m_bullet->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return m_bullet->world; }
+
+std::size_t PhysicsWorld::bulletObjectCount() const {
+    return static_cast<std::size_t>(m_bullet->world.getNumCollisionObjects());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    m_gravity = gravity;
+    m_bullet->world.setGravity(ToBt(gravity));
+}
+
+Rigidbody* PhysicsWorld::NearestRigidbody(const Collider& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>())
+            if (body->m_binding) return body;
+    }
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::RigidbodyOf(const Collider& collider) {
+    return collider.m_binding ? collider.m_binding->body.Get() : nullptr;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    switch (static_cast<BodyOwner>(object->getUserIndex())) {
+        case BodyOwner::Collider:
+            return static_cast<Collider*>(object->getUserPointer());
+        case BodyOwner::Rigidbody: {
+            const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+            const auto& solids = body->m_binding->solids;
+            if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size()) return solids[childIndex];
+            return solids.empty() ? nullptr : solids.front();
+        }
+    }
+    return nullptr;
+}
+
+Vector3 PhysicsWorld::VelocityBeforeStep(const Collider& collider) const {
+    const Rigidbody* body = RigidbodyOf(collider);
+    if (!body || !body->m_binding) return Vector3::zero();
+    return body->isKinematic() ? FromBt(body->m_binding->body->getLinearVelocity()) : body->m_binding->preStepVelocity;
+}
+
+// --- colliders ---------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.m_binding) return;
+    collider.m_binding = std::make_unique<ColliderBinding>();
+    m_colliders.push_back(&collider);
+    Bind(collider, NearestRigidbody(collider));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
+    if (!collider.m_binding) return;
+    EraseValue(m_colliders, &collider);
+    Unbind(collider, notify);
+    Ref<Collider> alive(&collider);
+    m_contacts.ColliderLeaving(collider, notify);
+    if (alive) collider.m_binding.reset();
+}
+
+void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
+    if (!collider.m_binding) return;
+    Unbind(collider, true);
+    Bind(collider, NearestRigidbody(collider));
+}
+
+void PhysicsWorld::Bind(Collider& collider, Rigidbody* body) {
+    ColliderBinding& binding = *collider.m_binding;
+    const Transform& t = collider.transform();
+    binding.builtScale = t.lossyScale();
+    binding.shape = collider.BuildShape(binding.builtScale);
+    binding.body.Reset(body);
+    binding.syncedVersion = t.version();
+    if (body && !collider.isTrigger()) {
+        body->m_binding->solids.push_back(&collider);
+        RebuildCompound(*body);
+        return;
+    }
+    if (body) body->m_binding->triggers.push_back(&collider);
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(binding.shape.get());
+    object->setWorldTransform(ColliderPose(collider));
+    object->setUserPointer(&collider);
+    object->setUserIndex(static_cast<int>(BodyOwner::Collider));
+    int group = PhysicsGroup::StaticSolid;
+    int mask = PhysicsGroup::DynamicSolid | PhysicsGroup::BodyTrigger;
+    if (collider.isTrigger()) {
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        // Always active, so that sleeping bodies inside keep overlapping and moves are seen.
+        object->setActivationState(DISABLE_DEACTIVATION);
+        group = body ? PhysicsGroup::BodyTrigger : PhysicsGroup::StaticTrigger;
+        mask = body ? PhysicsGroup::All
+                    : PhysicsGroup::KinematicSolid | PhysicsGroup::DynamicSolid | PhysicsGroup::BodyTrigger;
+    }
+    m_bullet->world.addCollisionObject(object.get(), group, mask);
+    binding.object = std::move(object);
+}
+
+void PhysicsWorld::Unbind(Collider& collider, bool useTransforms) {
+    ColliderBinding& binding = *collider.m_binding;
+    if (binding.object) {
+        m_bullet->world.removeCollisionObject(binding.object.get());
+        binding.object.reset();
+    }
+    if (Rigidbody* body = binding.body.Get(); body && body->m_binding) {
+        RigidbodyBinding& rb = *body->m_binding;
+        EraseValue(rb.triggers, &collider);
+        const auto it = std::find(rb.solids.begin(), rb.solids.end(), &collider);
+        if (it != rb.solids.end()) {
+            if (useTransforms) {
+                rb.solids.erase(it);
+                RebuildCompound(*body);
+            } else {
+                // Torn down: the other children keep their placement; Bullet moves the last child
+                // into the freed slot, and so does the list.
+                const auto index = static_cast<std::size_t>(it - rb.solids.begin());
+                rb.compound->removeChildShapeByIndex(static_cast<int>(index));
+                rb.solids[index] = rb.solids.back();
+                rb.solids.pop_back();
+            }
+        }
+    }
+    binding.shape.reset();
+}
+
+void PhysicsWorld::RebuildCompound(Rigidbody& body) {
+    RigidbodyBinding& rb = *body.m_binding;
+    btCompoundShape& compound = *rb.compound;
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    const btTransform toBody = BodyPose(body).inverse();
+    for (Collider* collider : rb.solids)
+        compound.addChildShape(toBody * ColliderPose(*collider), collider->m_binding->shape.get());
+    ApplySettings(body);
+    btRigidBody& object = *rb.body;
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        m_bullet->world.updateSingleAabb(&object);
+        // Contact caches refer to the old children by index.
+        m_bullet->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &m_bullet->dispatcher);
+    }
+}
+
+// --- rigidbodies -------------------------------------------------------------------------------
+
+void PhysicsWorld::AddRigidbody(Rigidbody& body) {
+    if (body.m_binding) return;
+    body.m_binding = std::make_unique<RigidbodyBinding>();
+    RigidbodyBinding& rb = *body.m_binding;
+    rb.compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(body.m_mass, nullptr, rb.compound.get(), btVector3(0, 0, 0));
+    rb.body = std::make_unique<btRigidBody>(info);
+    rb.body->setUserPointer(&body);
+    rb.body->setUserIndex(static_cast<int>(BodyOwner::Rigidbody));
+    const btTransform pose = BodyPose(body);
+    rb.body->setWorldTransform(pose);
+    rb.body->setInterpolationWorldTransform(pose);
+    rb.syncedVersion = body.transform().version();
+    m_bodies.push_back(&body);
+    ApplySettings(body);
+    AddBodyToWorld(body);
+    if (!body.m_isKinematic) {
+        rb.body->setLinearVelocity(ToBt(body.m_velocity));
+        rb.body->setAngularVelocity(ToBt(body.m_angularVelocity));
+    }
+    Reattach(body);
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& body, bool notify) {
+    if (!body.m_binding) return;
+    RigidbodyBinding& rb = *body.m_binding;
+    body.m_velocity = FromBt(rb.body->getLinearVelocity());
+    body.m_angularVelocity = FromBt(rb.body->getAngularVelocity());
+    std::vector<Collider*> attached = rb.solids;
+    attached.insert(attached.end(), rb.triggers.begin(), rb.triggers.end());
+    for (Collider* collider : attached) Unbind(*collider, false);
+    m_bullet->world.removeRigidBody(rb.body.get());
+    EraseValue(m_bodies, &body);
+    body.m_binding.reset();
+    if (!notify) return;
+    // The colliders stay in the world, now with the next rigidbody up or static.
+    for (Collider* collider : attached)
+        if (collider->m_binding) Bind(*collider, NearestRigidbody(*collider));
+}
+
+void PhysicsWorld::RigidbodySettingsChanged(Rigidbody& body) {
+    if (!body.m_binding) return;
+    btRigidBody& object = *body.m_binding->body;
+    m_bullet->world.removeRigidBody(&object);
+    ApplySettings(body);
+    AddBodyToWorld(body);
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& body) {
+    RigidbodyBinding& rb = *body.m_binding;
+    btRigidBody& object = *rb.body;
+    if (body.m_isKinematic) {
+        object.setMassProps(0, btVector3(0, 0, 0));
+        object.setLinearVelocity(btVector3(0, 0, 0));
+        object.setAngularVelocity(btVector3(0, 0, 0));
+        object.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        const btScalar mass = std::max(body.m_mass, 1e-6f);
+        btVector3 inertia(0, 0, 0);
+        if (rb.compound->getNumChildShapes() > 0) rb.compound->calculateLocalInertia(mass, inertia);
+        object.setMassProps(mass, inertia);
+        object.forceActivationState(ACTIVE_TAG);
+        object.activate(true);
+    }
+    // setMassProps marks massless bodies static; a kinematic body must stay in the simulation.
+    int flags = object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (body.m_isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    object.setCollisionFlags(flags);
+    object.updateInertiaTensor();
+    if (body.m_useGravity) {
+        object.setFlags(object.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        object.setGravity(ToBt(m_gravity));
+    } else {
+        object.setFlags(object.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        object.setGravity(btVector3(0, 0, 0));
+    }
+    object.setDamping(DampingPerSecond(body.m_drag), DampingPerSecond(body.m_angularDrag));
+    object.setAngularFactor(btVector3(body.m_freezeRotationX ? 0 : 1, body.m_freezeRotationY ? 0 : 1,
+                                      body.m_freezeRotationZ ? 0 : 1));
+}
+
+void PhysicsWorld::AddBodyToWorld(Rigidbody& body) {
+    const bool kinematic = body.m_isKinematic;
+    const int group = kinematic ? PhysicsGroup::KinematicSolid : PhysicsGroup::DynamicSolid;
+    const int mask = kinematic ? PhysicsGroup::DynamicSolid | PhysicsGroup::StaticTrigger | PhysicsGroup::BodyTrigger
+                               : PhysicsGroup::All;
+    m_bullet->world.addRigidBody(body.m_binding->body.get(), group, mask);
+}
+
+void PhysicsWorld::Reattach(Rigidbody& root) {
+    for (Collider* collider : root.GetComponentsInChildren<Collider>()) {
+        if (!collider->m_binding) continue;
+        Rigidbody* nearest = NearestRigidbody(*collider);
+        if (nearest == RigidbodyOf(*collider)) continue;
+        Unbind(*collider, true);
+        Bind(*collider, nearest);
+    }
+}
+
+// --- stepping ----------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncRigidbody(Rigidbody& body) {
+    RigidbodyBinding& rb = *body.m_binding;
+    const std::uint64_t version = body.transform().version();
+    if (version == rb.syncedVersion) return;
+    // Set through the transform: a teleport, not a sweep, so nothing is pushed on the way.
+    const btTransform pose = BodyPose(body);
+    rb.body->setWorldTransform(pose);
+    rb.body->setInterpolationWorldTransform(pose);
+    rb.body->activate(true);
+    m_bullet->world.updateSingleAabb(rb.body.get());
+    rb.syncedVersion = version;
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    ColliderBinding& binding = *collider.m_binding;
+    const Transform& t = collider.transform();
+    const std::uint64_t version = t.version();
+    if (version == binding.syncedVersion) return;
+    binding.syncedVersion = version;
+    const Vector3 scale = t.lossyScale();
+    if (scale != binding.builtScale) {
+        Unbind(collider, true);
+        Bind(collider, NearestRigidbody(collider));
+        return;
+    }
+    if (binding.object) {
+        binding.object->setWorldTransform(ColliderPose(collider));
+        m_bullet->world.updateSingleAabb(binding.object.get());
+        return;
+    }
+    Rigidbody* body = binding.body.Get();
+    if (!body || &body->gameObject() == &collider.gameObject()) return;
+    // A collider on a child object: rebuild the body's shape only if it really moved on the body.
+    RigidbodyBinding& rb = *body->m_binding;
+    const auto index = std::find(rb.solids.begin(), rb.solids.end(), &collider) - rb.solids.begin();
+    const btTransform onBody = BodyPose(*body).inverse() * ColliderPose(collider);
+    if (!SamePose(onBody, rb.compound->getChildTransform(static_cast<int>(index)))) RebuildCompound(*body);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (Rigidbody* body : m_bodies) SyncRigidbody(*body);
+    // Rebinding on a scale change edits the list; go over a copy.
+    const std::vector<Collider*> colliders = m_colliders;
+    for (Collider* collider : colliders)
+        if (collider->m_binding) SyncCollider(*collider);
+}
+
+void PhysicsWorld::SyncForQuery() {
+    if (m_lastQuerySyncFrame == Time::frameCount()) return;
+    m_lastQuerySyncFrame = Time::frameCount();
+    SyncTransforms();
+}
+
+void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {
+    RigidbodyBinding& rb = *body.m_binding;
+    btRigidBody& object = *rb.body;
+    rb.driveVelocity = Vector3::zero();
+    rb.movedKinematically = false;
+    if (body.m_isKinematic) {
+        if (rb.movePosition || rb.moveRotation) {
+            // The previous pose stays the interpolation pose, so Bullet sees the sweep's velocity.
+            btTransform target = object.getWorldTransform();
+            if (rb.movePosition) target.setOrigin(ToBt(*rb.movePosition));
+            if (rb.moveRotation) target.setRotation(ToBt(rb.moveRotation->normalized()));
+            object.setWorldTransform(target);
+            rb.movedKinematically = true;
+        }
+    } else {
+        const bool pushed = rb.force != Vector3::zero() || rb.torque != Vector3::zero() ||
+                            rb.velocityChange != Vector3::zero() || rb.angularVelocityChange != Vector3::zero() ||
+                            rb.angularImpulse != Vector3::zero() || rb.movePosition || rb.moveRotation;
+        if (pushed) object.activate(true);
+        if (rb.moveRotation) {
+            btTransform pose = object.getWorldTransform();
+            pose.setRotation(ToBt(rb.moveRotation->normalized()));
+            object.setWorldTransform(pose);
+            object.setInterpolationWorldTransform(pose);
+        }
+        object.setLinearVelocity(object.getLinearVelocity() + ToBt(rb.velocityChange));
+        const btVector3 spin = object.getAngularVelocity() + ToBt(rb.angularVelocityChange) +
+                               object.getInvInertiaTensorWorld() * ToBt(rb.angularImpulse);
+        object.setAngularVelocity(ClampLength(spin * object.getAngularFactor(), body.m_maxAngularVelocity));
+        object.applyCentralForce(ToBt(rb.force));
+        object.applyTorque(ToBt(rb.torque));
+        rb.preStepVelocity = FromBt(object.getLinearVelocity());
+        if (rb.movePosition && dt > 0) {
+            // Driven, not placed: the solver stops the body at whatever is in the way.
+            rb.driveVelocity = (*rb.movePosition - FromBt(object.getWorldTransform().getOrigin())) / dt;
+            object.setLinearVelocity(object.getLinearVelocity() + ToBt(rb.driveVelocity));
+        }
+    }
+    rb.force = rb.torque = rb.velocityChange = rb.angularVelocityChange = rb.angularImpulse = Vector3::zero();
+    rb.movePosition.reset();
+    rb.moveRotation.reset();
+}
+
+void PhysicsWorld::AfterStep(Rigidbody& body) {
+    RigidbodyBinding& rb = *body.m_binding;
+    btRigidBody& object = *rb.body;
+    if (body.m_isKinematic) {
+        if (!rb.movedKinematically) return;
+    } else {
+        if (rb.driveVelocity != Vector3::zero()) {
+            // Take the drive back off, as far as it still shows: a blocked body keeps no push.
+            const btVector3 drive = ToBt(rb.driveVelocity);
+            const btVector3 along = drive.normalized();
+            const btScalar kept = object.getLinearVelocity().dot(along);
+            const btScalar removed = std::clamp(kept, btScalar(0), drive.length());
+            object.setLinearVelocity(object.getLinearVelocity() - along * removed);
+        }
+        object.setAngularVelocity(ClampLength(object.getAngularVelocity(), body.m_maxAngularVelocity));
+        if (!object.isActive()) return;
+    }
+    const btTransform& pose = object.getWorldTransform();
+    body.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    rb.syncedVersion = body.transform().version();
+    // The body's own shapes moved with it; its triggers follow at the next sync.
+    for (Collider* collider : rb.solids) collider->m_binding->syncedVersion = collider->transform().version();
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0) return;
+    SyncTransforms();
+    for (Rigidbody* body : m_bodies) BeforeStep(*body, dt);
+    m_bullet->world.stepSimulation(dt, 0);
+    for (Rigidbody* body : m_bodies) AfterStep(*body);
+    m_lastQuerySyncFrame = -1;
+    m_contacts.Scan(m_bullet->dispatcher, *this);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Vector3.h"
+#include "engine/physics/ContactTracker.h"
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// The Bullet world behind the physics components: which collider belongs to which body, keeping
+// bodies and transforms in step, and the fixed step itself. Components enter it when they are
+// enabled on an active object and leave it when disabled, deactivated or destroyed.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+    ~PhysicsWorld();
+
+    void AddCollider(Collider& collider);
+    // `notify`: trigger exits go out to the behaviours (not while the engine is torn down).
+    void RemoveCollider(Collider& collider, bool notify);
+    void ColliderShapeChanged(Collider& collider);
+    void AddRigidbody(Rigidbody& body);
+    void RemoveRigidbody(Rigidbody& body, bool notify);
+    // Kinematic flag, mass, gravity, damping or constraints changed.
+    void RigidbodySettingsChanged(Rigidbody& body);
+
+    // One fixed step of `dt` seconds: transforms to bodies, simulate, bodies to transforms, callbacks.
+    void Step(float dt);
+    // Bodies of static, kinematic and teleported objects follow their transforms.
+    void SyncTransforms();
+    // As SyncTransforms, at most once per frame, for queries.
+    void SyncForQuery();
+
+    // The collider behind a Bullet object (for a rigidbody, its compound child `childIndex`).
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    static Rigidbody* RigidbodyOf(const Collider& collider);
+    // The velocity of the collider's body as the step began (what it hit something with).
+    Vector3 VelocityBeforeStep(const Collider& collider) const;
+
+    btDiscreteDynamicsWorld& bullet();
+    std::size_t bulletObjectCount() const;
+    Vector3 gravity() const { return m_gravity; }
+    void SetGravity(const Vector3& gravity);
+
+private:
+    PhysicsWorld();
+    struct Bullet;
+
+    Rigidbody* NearestRigidbody(const Collider& collider) const;
+    void Bind(Collider& collider, Rigidbody* body);
+    void Unbind(Collider& collider, bool useTransforms);
+    void RebuildCompound(Rigidbody& body);
+    void AddBodyToWorld(Rigidbody& body);
+    void ApplySettings(Rigidbody& body);
+    // Colliders at or below `body`'s object whose nearest rigidbody differs from their current one.
+    void Reattach(Rigidbody& root);
+    void SyncCollider(Collider& collider);
+    void SyncRigidbody(Rigidbody& body);
+    void BeforeStep(Rigidbody& body, float dt);
+    void AfterStep(Rigidbody& body);
+
+    std::unique_ptr<Bullet> m_bullet;
+    std::vector<Collider*> m_colliders;
+    std::vector<Rigidbody*> m_bodies;
+    ContactTracker m_contacts;
+    Vector3 m_gravity{0, -9.81f, 0};
+    int m_lastQuerySyncFrame = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include <algorithm>
+
+#include <gmock/gmock.h>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
+
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::Vector3;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<engine::Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const engine::Collider* c : colliders) names.push_back(c->name());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, RaycastStopsAtTheFirstCollider) {
+    Box("Far", {0, 0, 10}, {2, 2, 1});
+    Box("Near", {0, 0, 5}, {2, 2, 1});
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 2});  // direction need not be unit length
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Near");
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    EXPECT_EQ(hit->transform, &hit->collider->transform());
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
+}
+
+TEST_F(PhysicsTest, RaycastSkipsMaskedLayersAndTheIgnoreRaycastLayer) {
+    struct Case {
+        const char* what;
+        int nearLayer;
+        int mask;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"default mask sees layer 0", 0, engine::LayerMask::DefaultRaycastLayers, "Near"},
+        {"layer outside the mask", 8, ~engine::LayerMask::Of(8), "Far"},
+        {"only the near layer", 8, engine::LayerMask::Of(8), "Near"},
+        {"Ignore Raycast, default mask", 2, engine::LayerMask::DefaultRaycastLayers, "Far"},
+        {"Ignore Raycast, even when asked for", 2, engine::LayerMask::AllLayers, "Far"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ResetEngine();
+        Box("Far", {0, 0, 10}, {2, 2, 1});
+        Box("Near", {0, 0, 5}, {2, 2, 1})->gameObject().SetLayer(c.nearLayer);
+        auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, c.mask);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->name(), c.expected);
+    }
+}
+
+TEST_F(PhysicsTest, RaycastSeesTriggersByTheTriggerRule) {
+    struct Case {
+        bool global;
+        QueryTriggerInteraction rule;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, QueryTriggerInteraction::UseGlobal, "Zone"},
+        {false, QueryTriggerInteraction::UseGlobal, "Wall"},
+        {true, QueryTriggerInteraction::Ignore, "Wall"},
+        {false, QueryTriggerInteraction::Collide, "Zone"},
+    };
+    Box("Wall", {0, 0, 10}, {2, 2, 1});
+    Box("Zone", {0, 0, 5}, {2, 2, 1}, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.global ? "global on, " : "global off, ") + c.expected);
+        Physics::SetQueriesHitTriggers(c.global);
+        auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultRaycastLayers, c.rule);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->name(), c.expected);
+    }
+    Physics::ResetSettings();
+    EXPECT_TRUE(Physics::queriesHitTriggers());
+}
+
+TEST_F(PhysicsTest, RaycastFromInsideAColliderSeesWhatIsBeyond) {
+    Capsule("Guard", {0, 0, 0});
+    Box("Wall", {0, 0, 5}, {2, 2, 1});
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Wall");
+}
+
+TEST_F(PhysicsTest, RaycastReportsTheShapeOfACompoundItHits) {
+    engine::GameObject* root = Object("Root", {0, 0, 0});
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    Object("Left", {-2, 0, 0}, root)->AddComponent<engine::BoxCollider>();
+    Object("Right", {2, 0, 0}, root)->AddComponent<engine::BoxCollider>();
+    for (const char* side : {"Left", "Right"}) {
+        const float x = std::string(side) == "Left" ? -2.0f : 2.0f;
+        auto hit = Physics::Raycast({x, 5, 0}, {0, -1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->name(), side);
+        EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsWhatOverlapsAndNothingElse) {
+    Box("Touching", {1.4f, 0, 0}, {1, 1, 1});           // face at 0.9, inside the 1 m sphere
+    Box("Clear", {1.6f, 0, 0}, {1, 1, 1});              // face at 1.1, outside
+    Sphere("Around", {0, 0, 0}, 5.0f);                  // contains the query sphere
+    Sphere("Inside", {0, 0.2f, 0}, 0.1f);               // contained by it
+    Sphere("Zone", {0, -1.2f, 0}, 0.5f, true);          // a trigger reaching in
+    Capsule("Runner", {0, 0, -1.0f});                   // a dynamic body
+    Box("Distant", {0, 0, 20}, {1, 1, 1});
+    Box("OtherLayer", {-1, 0, 0}, {1, 1, 1})->gameObject().SetLayer(9);
+
+    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f)),
+                UnorderedElementsAre("Touching", "Around", "Inside", "Zone", "Runner", "OtherLayer"));
+    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~engine::LayerMask::Of(9), QueryTriggerInteraction::Ignore)),
+                UnorderedElementsAre("Touching", "Around", "Inside", "Runner"));
+}
+
+TEST_F(PhysicsTest, QueriesIgnoreInactiveObjectsAndDisabledColliders) {
+    auto* near = Box("Near", {0, 0, 5}, {2, 2, 1});
+    Box("Far", {0, 0, 10}, {2, 2, 1});
+    near->SetEnabled(false);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->collider->name(), "Far");
+    near->SetEnabled(true);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->collider->name(), "Near");
+    near->gameObject().SetActive(false);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->collider->name(), "Far");
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.5f).empty());
+}

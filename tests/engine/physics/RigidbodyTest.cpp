@@ -1,0 +1,204 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/World.h"
+
+using engine::ForceMode;
+using engine::Vector3;
+
+TEST_F(PhysicsTest, DynamicBodyFallsUnderGravityAndWritesItsTransform) {
+    auto* body = Capsule("Faller", {0, 10, 0});
+    StepPhysics(50);  // 1 s
+    // Free fall: 4.9 m in 1 s (Bullet integrates the velocity first, so slightly more).
+    EXPECT_NEAR(body->transform().position().y, 10.0f - 4.905f, 0.15f);
+    EXPECT_NEAR(body->velocity().y, -9.81f, 0.05f);
+    EXPECT_EQ(body->transform().position(), body->position());
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionPushesADynamicBody) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto* pusher = Box("Pusher", {0, 0.5f, 0}, {1, 1, 1});
+    auto* pusherBody = pusher->gameObject().AddComponent<engine::Rigidbody>();
+    pusherBody->SetIsKinematic(true);
+    auto* crate = Box("Crate", {1.5f, 0.5f, 0}, {1, 1, 1});
+    crate->gameObject().AddComponent<engine::Rigidbody>();
+    StepPhysics(10);
+    const float crateStart = crate->transform().position().x;
+
+    for (int i = 1; i <= 50; ++i) {
+        pusherBody->MovePosition({0.04f * static_cast<float>(i), 0.5f, 0});  // 2 m/s
+        StepPhysics(1);
+    }
+
+    EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-4f);
+    // The crate was pushed ahead of the pusher, not run through.
+    EXPECT_GT(crate->transform().position().x, crateStart + 1.5f);
+    EXPECT_GE(crate->transform().position().x - pusher->transform().position().x, 0.95f);
+}
+
+TEST_F(PhysicsTest, DynamicMovePositionStopsAtAWall) {
+    Box("Wall", {2, 0, 0}, {1, 4, 4});
+    auto* runner = Sphere("Runner", {0, 0, 0}, 0.5f);
+    auto* body = runner->gameObject().AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+
+    for (int i = 0; i < 50; ++i) {
+        body->MovePosition(body->position() + Vector3{0.1f, 0, 0});  // 5 m/s into the wall
+        StepPhysics(1);
+    }
+
+    // The wall's face is at x = 1.5; the sphere stops against it and keeps no speed of its own.
+    EXPECT_NEAR(runner->transform().position().x, 1.0f, 0.05f);
+    EXPECT_LT(body->velocity().magnitude(), 0.5f);
+}
+
+TEST_F(PhysicsTest, DynamicMovePositionLeavesNoDriftOnceItStops) {
+    auto* runner = Sphere("Runner", {0, 0, 0}, 0.5f);
+    auto* body = runner->gameObject().AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->MovePosition({0.3f, 0, 0});
+    StepPhysics(1);
+    EXPECT_NEAR(runner->transform().position().x, 0.3f, 1e-4f);
+    StepPhysics(10);
+    EXPECT_NEAR(runner->transform().position().x, 0.3f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;  // after one 0.02 s step, body of mass 2, push of 10
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2.0f * 0.02f},
+        {ForceMode::Acceleration, 10.0f * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2.0f},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        engine::ResetEngine();
+        auto* body = Sphere("Ball", {0, 0, 0}, 0.5f)->gameObject().AddComponent<engine::Rigidbody>();
+        body->SetMass(2.0f);
+        body->SetUseGravity(false);
+        body->AddForce({10, 0, 0}, c.mode);
+        StepPhysics(1);
+        EXPECT_NEAR(body->velocity().x, c.expectedSpeed, 1e-4f);
+        StepPhysics(1);  // a force lasts one step only
+        EXPECT_NEAR(body->velocity().x, c.expectedSpeed, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, VelocityChangeWakesABodyAsleepOnTheGround) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* body = Sphere("Ball", {0, 0.5f, 0}, 0.5f)->gameObject().AddComponent<engine::Rigidbody>();
+    StepPhysics(200);  // 4 s at rest: the simulation puts it to sleep
+    ASSERT_TRUE(body->IsSleeping());
+
+    body->AddForce({0, 4, 0}, ForceMode::VelocityChange);
+    StepPhysics(1);
+
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_NEAR(body->velocity().y, 4.0f - 9.81f * 0.02f, 0.02f);
+    EXPECT_GT(body->transform().position().y, 0.55f);
+}
+
+TEST_F(PhysicsTest, AngularVelocityIsLimitedByTheMaximum) {
+    auto* body = Sphere("Spinner", {0, 0, 0}, 0.5f)->gameObject().AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->AddTorque({0, 50, 0}, ForceMode::VelocityChange);
+    StepPhysics(1);
+    // Clamped to 7 rad/s, then the default angular drag takes a little off.
+    EXPECT_LE(body->angularVelocity().magnitude(), 7.0f);
+    EXPECT_GT(body->angularVelocity().magnitude(), 6.9f);
+
+    body->SetMaxAngularVelocity(1000.0f);
+    body->AddTorque({0, 50, 0}, ForceMode::VelocityChange);
+    StepPhysics(1);
+    EXPECT_GT(body->angularVelocity().y, 50.0f);
+}
+
+TEST_F(PhysicsTest, FrozenRotationAxesDoNotTurn) {
+    auto* body = Capsule("Upright", {0, 0, 0});
+    body->SetUseGravity(false);
+    body->SetFreezeRotation(true, false, true);
+    body->AddTorque({5, 5, 5}, ForceMode::VelocityChange);
+    StepPhysics(10);
+    const Vector3 spin = body->angularVelocity();
+    EXPECT_FLOAT_EQ(spin.x, 0.0f);
+    EXPECT_FLOAT_EQ(spin.z, 0.0f);
+    EXPECT_GT(spin.y, 4.0f);
+    EXPECT_NEAR(body->transform().up().y, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ColliderUnderAChildBelongsToTheRigidbody) {
+    engine::GameObject* root = Object("Root", {0, 10, 0});
+    engine::GameObject* arm = Object("Arm", {2, 10, 0}, root);
+    auto* armCollider = arm->AddComponent<engine::SphereCollider>();
+    auto* body = root->AddComponent<engine::Rigidbody>();  // added after the collider: takes it over
+    body->SetUseGravity(false);
+    EXPECT_EQ(armCollider->attachedRigidbody(), body);
+
+    auto hit = engine::Physics::Raycast({2, 20, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, armCollider);
+    EXPECT_EQ(hit->rigidbody, body);
+    EXPECT_EQ(hit->transform, &root->transform());
+
+    body->SetVelocity({0, 0, 1});
+    StepPhysics(50);
+    EXPECT_NEAR(arm->transform().position().z, 1.0f, 1e-3f);
+    hit = engine::Physics::Raycast({2, 20, 1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, armCollider);
+
+    // Without the body the collider stays where it is, static.
+    body->SetEnabled(false);
+    EXPECT_EQ(armCollider->attachedRigidbody(), nullptr);
+    StepPhysics(5);
+    EXPECT_NEAR(arm->transform().position().z, 1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, NestedRigidbodiesEachTakeTheirNearestColliders) {
+    engine::GameObject* root = Object("Root", {0, 0, 0});
+    auto* rootBody = root->AddComponent<engine::Rigidbody>();
+    engine::GameObject* limb = Object("Limb", {0, 0, 0}, root);
+    auto* limbCollider = limb->AddComponent<engine::BoxCollider>();
+    auto* rootCollider = root->AddComponent<engine::BoxCollider>();
+    auto* limbBody = limb->AddComponent<engine::Rigidbody>();
+    EXPECT_EQ(rootCollider->attachedRigidbody(), rootBody);
+    EXPECT_EQ(limbCollider->attachedRigidbody(), limbBody);
+    limbBody->SetEnabled(false);
+    EXPECT_EQ(limbCollider->attachedRigidbody(), rootBody);
+}
+
+TEST_F(PhysicsTest, MovingAStaticColliderByItsTransformMovesItForQueries) {
+    auto* wall = Box("Wall", {0, 0, 5}, {2, 2, 1});
+    ASSERT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    wall->transform().SetPosition({10, 0, 5});
+    StepPhysics(1);
+    EXPECT_FALSE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(engine::Physics::Raycast({10, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(PhysicsTest, ResettingTheEngineLeavesNoBulletObjects) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* root = Object("Root", {0, 3, 0});
+    root->AddComponent<engine::Rigidbody>();
+    Object("Part", {0, 3, 0}, root)->AddComponent<engine::CapsuleCollider>();
+    Box("Zone", {0, 1, 0}, {3, 3, 3}, true);
+    Capsule("Runner", {1, 2, 0});
+    StepPhysics(30);
+    EXPECT_EQ(engine::PhysicsWorld::Get().bulletObjectCount(), 4u);
+
+    engine::ResetEngine();
+    EXPECT_EQ(engine::PhysicsWorld::Get().bulletObjectCount(), 0u);
+
+    // And the next world works as the first did.
+    Capsule("Again", {0, 5, 0});
+    StepPhysics(5);
+    EXPECT_EQ(engine::PhysicsWorld::Get().bulletObjectCount(), 1u);
+}

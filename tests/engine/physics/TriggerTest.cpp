@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <iterator>
+
+#include <gmock/gmock.h>
+
+#include "PhysicsFixture.h"
+#include "engine/scene/World.h"
+
+using engine::Vector3;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+long Count(const std::vector<std::string>& journal, const std::string& entry) {
+    return std::count(journal.begin(), journal.end(), entry);
+}
+
+// The entries one object heard, in order.
+std::vector<std::string> HeardBy(const std::vector<std::string>& journal, const std::string& object) {
+    std::vector<std::string> heard;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(heard),
+                 [&](const std::string& entry) { return entry.starts_with(object + ":"); });
+    return heard;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, FallingCapsuleEntersAndLeavesATriggerOnceEach) {
+    auto* gate = Box("Gate", {0, 5, 0}, {2, 0.5f, 2}, true);
+    auto* runner = Capsule("Runner", {0, 8, 0});
+    Listen(*gate);
+    Listen(*runner);
+
+    StepPhysics(100);  // 2 s: falls about 20 m, through the gate and out below it
+
+    EXPECT_THAT(HeardBy(journal, "Gate"), ElementsAre("Gate:TriggerEnter:Runner", "Gate:TriggerExit:Runner"));
+    EXPECT_THAT(HeardBy(journal, "Runner"), ElementsAre("Runner:TriggerEnter:Gate", "Runner:TriggerExit:Gate"));
+    EXPECT_LT(runner->position().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, TriggerEnterWaitsForRealOverlap) {
+    auto* gate = Box("Gate", {0, 0, 0}, {1, 1, 1}, true);
+    auto* ball = Sphere("Ball", {0, 0, 1.1f}, 0.5f);  // 0.1 m clear of the box
+    auto* body = ball->gameObject().AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    Listen(*gate);
+
+    StepPhysics(5);
+    EXPECT_THAT(journal, IsEmpty());
+
+    body->SetVelocity({0, 0, -1});
+    StepPhysics(15);  // 0.3 m towards the box
+    EXPECT_THAT(journal, ElementsAre("Gate:TriggerEnter:Ball"));
+}
+
+TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerGivesTheExit) {
+    struct Case {
+        const char* how;
+        void (*leave)(engine::GameObject&, engine::Collider&);
+    };
+    const Case cases[] = {
+        {"deactivate object", [](engine::GameObject& o, engine::Collider&) { o.SetActive(false); }},
+        {"disable collider", [](engine::GameObject&, engine::Collider& c) { c.SetEnabled(false); }},
+        {"destroy object", [](engine::GameObject& o, engine::Collider&) { engine::Destroy(&o); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::ResetEngine();
+        journal.clear();
+        auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+        auto* visitor = Sphere("Visitor", {0, 0, 0}, 0.5f);
+        visitor->gameObject().AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        Listen(*zone);
+        StepPhysics(2);
+        ASSERT_THAT(journal, ElementsAre("Zone:TriggerEnter:Visitor"));
+
+        c.leave(visitor->gameObject(), *visitor);
+        StepPhysics(3);
+        EXPECT_THAT(journal, ElementsAre("Zone:TriggerEnter:Visitor", "Zone:TriggerExit:Visitor"));
+    }
+}
+
+TEST_F(PhysicsTest, ReenabledColliderInsideATriggerEntersAgain) {
+    auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* visitor = Sphere("Visitor", {0, 0, 0}, 0.5f);
+    visitor->gameObject().AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    Listen(*zone);
+    StepPhysics(2);
+    visitor->gameObject().SetActive(false);
+    StepPhysics(2);
+    visitor->gameObject().SetActive(true);
+    StepPhysics(2);
+    EXPECT_THAT(journal, ElementsAre("Zone:TriggerEnter:Visitor", "Zone:TriggerExit:Visitor",
+                                     "Zone:TriggerEnter:Visitor"));
+}
+
+// Trigger messages need a rigidbody on at least one side.
+TEST_F(PhysicsTest, TriggerPairsReportOnlyWithARigidbody) {
+    struct Case {
+        const char* pair;
+        bool otherIsTrigger;
+        bool otherHasBody;
+        bool triggerHasBody;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"static trigger, static collider", false, false, false, false},
+        {"static trigger, static trigger", true, false, false, false},
+        {"static trigger, kinematic body", false, true, false, true},
+        {"kinematic trigger, static collider", false, false, true, true},
+        {"static trigger, kinematic trigger", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pair);
+        engine::ResetEngine();
+        journal.clear();
+        auto* trigger = Box("Trigger", {0, 0, 0}, {2, 2, 2}, true);
+        if (c.triggerHasBody) trigger->gameObject().AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        auto* other = Sphere("Other", {0.5f, 0, 0}, 0.5f, c.otherIsTrigger);
+        if (c.otherHasBody) other->gameObject().AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        Listen(*trigger);
+        StepPhysics(3);
+        EXPECT_EQ(Count(journal, "Trigger:TriggerEnter:Other"), c.reports ? 1 : 0);
+    }
+}
+
+TEST_F(PhysicsTest, ContactsReachTheRigidbodyObjectOfAChildCollider) {
+    engine::GameObject* root = Object("Root", {0, 3, 0});
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    engine::GameObject* part = Object("Part", {0, 3, 0}, root);
+    part->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    Listen(*body);
+    Box("Pad", {0, 3, 0}, {2, 2, 2}, true);
+
+    StepPhysics(2);
+    EXPECT_THAT(journal, ElementsAre("Root:TriggerEnter:Pad"));
+}
+
+TEST_F(PhysicsTest, LandingGivesOneCollisionEnterOnBothSides) {
+    auto* ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* ball = Sphere("Ball", {0, 2, 0}, 0.5f);
+    ball->gameObject().AddComponent<engine::Rigidbody>();
+    ContactJournal* ballLog = Listen(*ball);
+    Listen(*ground);
+
+    StepPhysics(150);  // falls, lands, comes to rest and sleeps
+
+    EXPECT_EQ(Count(journal, "Ball:CollisionEnter:Ground"), 1);
+    EXPECT_EQ(Count(journal, "Ground:CollisionEnter:Ball"), 1);
+    ASSERT_EQ(ballLog->collisions.size(), 1u);
+    const engine::Collision& hit = ballLog->collisions.front();
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.gameObject, &ground->gameObject());
+    EXPECT_EQ(hit.transform, &ground->transform());
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.05f);
+    EXPECT_GT(hit.normal.y, 0.9f);  // from the ground towards the ball
+    // Falling 1.5 m gives about 5.4 m/s downwards at impact.
+    EXPECT_NEAR(hit.relativeVelocity.y, -5.4f, 0.4f);
+}

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
@@ -8,7 +9,6 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -33,11 +33,23 @@ float SafeDepth(float depth) {
     return depth < 0.0f ? -MIN_PROJECTION_DEPTH : MIN_PROJECTION_DEPTH;
 }
 
+// Every camera in creation order, templates included, so that main() looks at a handful of cameras
+// instead of every object of the world (indicators ask for it many times a frame).
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
 }  // namespace
 
+Camera::Camera() { AllCameras().push_back(this); }
+
+Camera::~Camera() { std::erase(AllCameras(), this); }
+
 Camera* Camera::main() {
-    for (Camera* camera : FindObjectsOfType<Camera>()) {
-        if (camera->CompareTag("MainCamera")) return camera;
+    for (Camera* camera : AllCameras()) {
+        // Checked first: it also holds off cameras not yet attached to an object, and templates.
+        if (camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) return camera;
     }
     return nullptr;
 }

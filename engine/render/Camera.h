@@ -26,6 +26,11 @@ struct Ray {
 //  - screen: pixels of the whole screen, origin bottom-left, z = the same depth.
 class Camera : public Behaviour {
 public:
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
     // The first enabled camera on an active object tagged "MainCamera", in creation order; null
     // when there is none.
     static Camera* main();

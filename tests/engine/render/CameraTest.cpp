@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/SceneReader.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector4.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "support/HeadlessFixture.h"
 
 namespace {
@@ -143,6 +146,24 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveTaggedObject) {
     EXPECT_EQ(Camera::main(), second);
     disabled->SetEnabled(true);
     EXPECT_EQ(Camera::main(), disabled);
+
+    engine::DestroyImmediate(&disabled->gameObject());
+    EXPECT_EQ(Camera::main(), second);
+    engine::Destroy(&second->gameObject());
+    Step();
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, MainIgnoresTemplatesButFindsTheirLiveCopies) {
+    const auto roots = engine::SceneReader::ReadObjects(
+        nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Prefab", "tag": "MainCamera",
+            "components": [{"type": "Camera", "m_fieldOfView": 50}]}]})"),
+        "inline prefab");
+    EXPECT_EQ(Camera::main(), nullptr) << "a template is never the main camera";
+
+    engine::GameObject* copy = engine::Instantiate(*roots.front());
+    ASSERT_EQ(Camera::main(), copy->GetComponent<Camera>());
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView(), 50.0f);
 }
 
 }  // namespace

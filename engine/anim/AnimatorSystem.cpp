@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/scene/PlayerLoop.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -40,7 +41,9 @@ void AnimatorSystem::AdvanceAll() {
     const std::vector<Ref<Animator>> snapshot = listed;
     const float deltaTime = Time::deltaTime();
     for (const Ref<Animator>& animator : snapshot) {
-        if (animator && animator->isActiveAndEnabled()) animator->Update(deltaTime);
+        // An event handler that throws is reported like any failing hook; the others still run.
+        if (animator && animator->isActiveAndEnabled())
+            World::Get().RunHook(*animator, "animation update", [&] { animator->Update(deltaTime); });
     }
 }
 

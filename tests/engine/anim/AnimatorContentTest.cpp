@@ -7,7 +7,9 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 using namespace anim_test;
 using engine::AnimatedProperties;
@@ -22,7 +24,9 @@ public:
     std::string lastFoot;
     void Footstep() { ++steps; }
     void Foot(std::string which) { lastFoot = std::move(which); }
+    void Stumble() { throw std::runtime_error("tripped"); }
 };
+ENGINE_REGISTER_METHOD(StepCounter, Stumble);
 ENGINE_REGISTER_METHOD(StepCounter, Footstep);
 ENGINE_REGISTER_METHOD(StepCounter, Foot);
 
@@ -77,6 +81,32 @@ TEST_F(AnimatorTest, EventsPassTheirArgumentAndReportAMissingReceiver) {
     animator->Play("Odd");
     animator->Update(0.2f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NobodyHasThis"));
+}
+
+TEST_F(AnimatorTest, AThrowingEventHandlerIsLoggedAndOtherAnimatorsGoOn) {
+    auto stumbling = Controller({Layer("Base Layer", {{"Trip", WithEvent(0.5f, true, 0.01f, "Stumble")}})});
+    Animated(stumbling);
+    root->AddComponent<StepCounter>();
+    engine::GameObject* other = Create("Other");
+    auto* steady = other->AddComponent<Animator>();
+    steady->SetController(Controller({Layer("Base Layer", {{"Walk", Clip(1.0f, true)}})}));
+
+    engine::World::Get().SetRethrowExceptions(false);
+    engine::LogCapture log(true);
+    Step(3);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "tripped"));
+    EXPECT_NEAR(steady->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, CopiesPlayTheSameControllerOnTheirOwn) {
+    Animator* original = Animated(Controller({Layer("Base Layer", {{"Raise", RaiseArm(1.0f, false)}})}));
+    engine::GameObject* copy = engine::Instantiate(*root, nullptr);
+    auto* copied = copy->GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->controller(), original->controller());
+    copied->Update(0.5f);
+    EXPECT_NEAR(copy->transform().Find("Arm")->localPosition().y, 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ArmY(), 0.0f) << "the original's child is not driven by the copy";
 }
 
 TEST_F(AnimatorTest, CurveMovesOnlyTheAnimatedAxisOfTheChild) {

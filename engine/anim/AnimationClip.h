@@ -39,6 +39,15 @@ struct AnimationEvent {
 
 // A config asset "AnimationClip": curves and events over `m_length` seconds. Without a length the
 // clip lasts until its last key or event.
+//
+//   {"type": "AnimationClip", "m_length": 0.5, "m_loop": false,
+//    "m_curves": [{"path": "Panel", "property": "localEulerAngles.y",
+//                  "curve": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 90}]}},
+//                 {"path": "Notice", "property": "m_IsActive", "curve": {"keys": [{"time": 0, "value": 1}]}}],
+//    "m_events": [{"time": 0.5, "functionName": "Opened", "stringParameter": ""}]}
+//
+// Properties: localPosition / localEulerAngles / localScale with .x .y .z, m_IsActive, and those
+// other modules register with AnimatedProperties. An unknown one fails the load.
 class AnimationClip {
 public:
     float length() const { return m_length >= 0.0f ? m_length : m_contentLength; }

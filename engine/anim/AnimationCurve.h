@@ -31,6 +31,9 @@ struct Keyframe {
 
 // A keyframed function of time with cubic Hermite segments. Used for animation clips, line widths
 // and easing curves. An infinite tangent makes its segment constant, as with TangentMode::Constant.
+// In content: {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 2, "tangentMode": "Free"},
+// {"time": 1, "value": 1, "tangentMode": "Linear"}], "preWrapMode": "Clamp", "postWrapMode": "Loop"};
+// every member may be left out.
 class AnimationCurve {
 public:
     AnimationCurve() = default;

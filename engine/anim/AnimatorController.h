@@ -57,6 +57,14 @@ struct AnimatorLayer {
 };
 
 // A config asset "AnimatorController": layers of states joined by exit-time transitions.
+//
+//   {"type": "AnimatorController", "m_layers": [{"m_name": "Base Layer", "m_defaultState": "Idle",
+//     "m_states": [{"m_name": "Idle", "m_clip": "Animations/Guard/Idle"},
+//                  {"m_name": "Hit", "m_clip": "Animations/Guard/Hit", "m_speed": 1.5,
+//                   "m_transitions": [{"m_destination": "Idle", "m_exitTime": 1, "m_duration": 0.25}]}]}]}
+//
+// A layer without a name is "Base Layer" (the first) or "Layer <n>"; without a default state it
+// starts in its first. Unknown destinations and duplicate state names fail the load.
 class AnimatorController {
 public:
     const std::vector<AnimatorLayer>& layers() const { return m_layers; }

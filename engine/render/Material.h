@@ -6,7 +6,9 @@
 namespace engine {
 
 // How a surface is drawn: a flat colour, opaque or blended by the colour's alpha, lit by the scene
-// light or not. A config asset "Material" (`assets/Materials/Guard.asset.json`).
+// light or not. A config asset "Material" (`assets/Materials/Guard.asset.json`):
+//   {"type": "Material", "m_color": [0.1, 0.15, 0.35, 1], "m_transparent": false, "m_lit": true}
+// (a colour may also be written "#1A2659").
 class Material {
 public:
     Material() = default;

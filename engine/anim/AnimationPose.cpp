@@ -24,7 +24,8 @@ float ClipTime(const AnimationClip& clip, float time) {
 }  // namespace
 
 BoundClip::BoundClip(const AnimationClip& clip, GameObject& root) : m_clip(&clip) {
-    for (const CurveBinding& binding : clip.curves()) {
+    for (std::size_t index = 0; index < clip.curves().size(); ++index) {
+        const CurveBinding& binding = clip.curves()[index];
         Transform* found = root.transform().Find(binding.path);
         if (!found) {
             Log::Warning("Animator on '" + root.name() + "': no child \"" + binding.path + "\" for property \"" +
@@ -32,7 +33,7 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root) : m_clip(&clip
             continue;
         }
         m_curves.push_back({Ref<GameObject>(&found->gameObject()), binding.address.property,
-                            binding.address.component, &binding.curve});
+                            binding.address.component, index});
     }
     // Curves of one property of one object next to each other, in order of first appearance, so
     // that a sample writes each property once and runs are the same every time.
@@ -61,7 +62,7 @@ AnimationPose BoundClip::Sample(float time) const {
         if (!target) continue;
         if (pose.empty() || !SameSlot(pose.back(), target, curve.property))
             pose.push_back(PoseEntry{curve.target, curve.property, 0u, {}});
-        pose.back().value[static_cast<std::size_t>(curve.component)] = curve.curve->Evaluate(clipTime);
+        pose.back().value[static_cast<std::size_t>(curve.component)] = m_clip->curves()[curve.curveIndex].curve.Evaluate(clipTime);
         pose.back().mask |= 1u << curve.component;
     }
     return pose;

@@ -32,7 +32,7 @@ private:
         Ref<GameObject> target;
         const AnimatedProperty* property;
         int component;
-        const AnimationCurve* curve;
+        std::size_t curveIndex;  // into the clip's curves, which may still grow in code-built clips
     };
     const AnimationClip* m_clip;
     std::vector<BoundCurve> m_curves;

@@ -1,3 +1,6 @@
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "AnimatorTestKit.h"
@@ -75,6 +78,64 @@ TEST_F(AnimatorTest, ExitTimeTransitionLandsInIdleWithTheTimeLeftOver) {
     EXPECT_TRUE(info.IsName("Idle"));
     EXPECT_NEAR(info.normalizedTime, 0.1f, 1e-4f);
 }
+
+struct TransitionCase {
+    const char* label;
+    float sourceLength;
+    bool sourceLoops;
+    float sourceSpeed;
+    engine::AnimatorTransition transition;
+    float startTime;  // normalized, in the source
+    float step;       // seconds
+    const char* expectedState;
+    float expectedTime;
+};
+
+engine::AnimatorTransition WithOffset(engine::AnimatorTransition transition, float offset) {
+    transition.m_offset = offset;
+    return transition;
+}
+
+class ExitTimeTransitions : public AnimatorTest, public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(ExitTimeTransitions, LeaveAtTheExitTimeAndCarryTheTimeLeftOver) {
+    const TransitionCase& c = GetParam();
+    auto controller = Controller({Layer("Base Layer", {{"Rest", Clip(1.0f, true)},
+                                                       {"Source", Clip(c.sourceLength, c.sourceLoops), {c.transition}, c.sourceSpeed},
+                                                       {"Middle", Clip(0.1f, false), {To("Target")}},
+                                                       {"Target", Clip(1.0f, true)}})});
+    Animator* animator = Animated(controller);
+    animator->Play("Source", 0, c.startTime);
+    animator->Update(0.0f);
+    animator->Update(c.step);
+    const auto info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName(c.expectedState)) << c.label;
+    EXPECT_NEAR(info.normalizedTime, c.expectedTime, 1e-4f) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitTimeTransitions,
+    ::testing::Values(
+        TransitionCase{"looping, exit inside the pass", 1.0f, true, 1.0f, To("Target", 0.5f), 0.0f, 0.7f, "Target", 0.2f},
+        TransitionCase{"looping, exit after two passes: not yet", 1.0f, true, 1.0f, To("Target", 2.0f), 0.0f, 1.5f,
+                       "Source", 1.5f},
+        TransitionCase{"looping, exit after two passes", 1.0f, true, 1.0f, To("Target", 2.0f), 0.0f, 2.25f, "Target", 0.25f},
+        TransitionCase{"entered past its exit time", 0.5f, false, 1.0f, To("Target"), 1.0f, 0.3f, "Target", 0.3f},
+        TransitionCase{"zero-length source hands over the whole step", 0.0f, false, 1.0f, To("Target"), 0.0f, 0.4f,
+                       "Target", 0.4f},
+        TransitionCase{"state speed shortens the pass", 1.0f, false, 4.0f, To("Target"), 0.0f, 0.3f, "Target", 0.05f},
+        TransitionCase{"chain through a second state in one step", 0.1f, false, 1.0f, To("Middle"), 0.0f, 0.25f, "Target",
+                       0.05f},
+        TransitionCase{"destination offset", 0.5f, false, 1.0f, WithOffset(To("Target"), 0.5f), 0.0f, 0.6f, "Target",
+                       0.6f},
+        TransitionCase{"blended transition keeps the source current", 1.0f, false, 1.0f, To("Target", 0.5f, 0.5f), 0.0f,
+                       0.6f, "Source", 0.6f}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 TEST_F(AnimatorTest, PlayWithoutATimeKeepsAStatePlayingAndAnExplicitTimeRestartsIt) {
     Animator* animator = Animated(IdleWalkOnce());

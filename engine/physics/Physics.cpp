@@ -9,6 +9,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -53,35 +54,54 @@ bool HitsTriggers(QueryTriggerInteraction triggers) {
     return s_queriesHitTriggers;
 }
 
-class ClosestAccepted : public btCollisionWorld::RayResultCallback {
+// The nearest accepted collider along a ray, from Bullet's broadphase and exact shape tests.
+class NearestAlongRay : public btBroadphaseRayCallback {
 public:
-    ClosestAccepted(const PhysicsWorld& world, const QueryFilter& filter) : m_world(world), m_filter(filter) {
-        m_collisionFilterGroup = PhysicsGroup::All;
-        m_collisionFilterMask = PhysicsGroup::All;
+    NearestAlongRay(const PhysicsWorld& world, const QueryFilter& filter, const btVector3& origin,
+                    const btVector3& unit, btScalar length)
+        : m_world(world), m_filter(filter), m_origin(origin), m_unit(unit), m_length(length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RayResultCallback::needsCollision(proxy) && m_filter.MayAccept(proxy);
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!(proxy->m_collisionFilterGroup & PhysicsGroup::All) || !m_filter.MayAccept(proxy)) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape& shape = *object->getCollisionShape();
+        if (shape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                Test(*object, i, object->getWorldTransform() * compound.getChildTransform(i), *compound.getChildShape(i));
+        } else {
+            Test(*object, 0, object->getWorldTransform(), shape);
+        }
+        return true;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-        Collider* collider = m_world.ColliderOf(result.m_collisionObject, child);
-        if (!m_filter.Accepts(collider) || result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        hitCollider = collider;
-        hitNormal = normalInWorldSpace ? result.m_hitNormalLocal
-                                       : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        return m_closestHitFraction;
-    }
-
-    Collider* hitCollider = nullptr;
-    btVector3 hitNormal{0, 0, 0};
+    Collider* collider = nullptr;
+    btScalar distance = 0;
+    btVector3 normal{0, 0, 0};
 
 private:
+    void Test(const btCollisionObject& object, int child, const btTransform& pose, const btCollisionShape& shape) {
+        Collider* candidate = m_world.ColliderOf(&object, child);
+        if (!m_filter.Accepts(candidate)) return;
+        const btTransform toShape = pose.inverse();
+        const auto hit = RayHitShape(shape, toShape * m_origin, toShape.getBasis() * m_unit, collider ? distance : m_length);
+        if (!hit || (collider && hit->distance >= distance)) return;
+        collider = candidate;
+        distance = hit->distance;
+        normal = pose.getBasis() * hit->normal;
+    }
+
     const PhysicsWorld& m_world;
     const QueryFilter& m_filter;
+    btVector3 m_origin;
+    btVector3 m_unit;
+    btScalar m_length;
 };
 
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
@@ -120,23 +140,23 @@ private:
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            int layerMask, QueryTriggerInteraction triggers) {
     const Vector3 unit = direction.normalized();
-    if (unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
+    const bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+    if (!finiteOrigin || unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
     const float length = std::min(maxDistance, kLongestRay);
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncForQuery();
     const QueryFilter filter{layerMask, HitsTriggers(triggers), true};
     const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * length);
-    ClosestAccepted callback(world, filter);
-    world.bullet().rayTest(from, to, callback);
-    if (!callback.hitCollider) return std::nullopt;
+    NearestAlongRay nearest(world, filter, from, ToBt(unit), length);
+    world.broadphase().rayTest(from, ToBt(origin + unit * length), nearest);
+    if (!nearest.collider) return std::nullopt;
     RaycastHit hit;
-    hit.collider = callback.hitCollider;
-    hit.rigidbody = callback.hitCollider->attachedRigidbody();
+    hit.collider = nearest.collider;
+    hit.rigidbody = nearest.collider->attachedRigidbody();
     hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
-    hit.distance = static_cast<float>(callback.m_closestHitFraction) * length;
+    hit.distance = static_cast<float>(nearest.distance);
     hit.point = origin + unit * hit.distance;
-    hit.normal = FromBt(callback.hitNormal.safeNormalize());
+    hit.normal = FromBt(nearest.normal.safeNormalize());
     return hit;
 }
 

@@ -81,6 +81,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return m_bullet->world; }
 
+btBroadphaseInterface& PhysicsWorld::broadphase() { return m_bullet->broadphase; }
+
 std::size_t PhysicsWorld::bulletObjectCount() const {
     return static_cast<std::size_t>(m_bullet->world.getNumCollisionObjects());
 }

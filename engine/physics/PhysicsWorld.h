@@ -7,6 +7,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/ContactTracker.h"
 
+class btBroadphaseInterface;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
@@ -46,6 +47,7 @@ public:
     Vector3 VelocityBeforeStep(const Collider& collider) const;
 
     btDiscreteDynamicsWorld& bullet();
+    btBroadphaseInterface& broadphase();
     std::size_t bulletObjectCount() const;
     Vector3 gravity() const { return m_gravity; }
     void SetGravity(const Vector3& gravity);

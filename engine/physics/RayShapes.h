@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include <LinearMath/btVector3.h>
+
+class btCollisionShape;
+
+namespace engine {
+
+struct RayShapeHit {
+    btScalar distance;
+    btVector3 normal;  // in the shape's space
+};
+
+// Exact ray tests against the shapes colliders build (box, sphere, capsule), in the shape's own
+// space, with a unit direction. A ray starting inside a shape does not hit it.
+std::optional<RayShapeHit> RayHitShape(const btCollisionShape& shape, const btVector3& origin,
+                                       const btVector3& direction, btScalar maxDistance);
+
+}  // namespace engine

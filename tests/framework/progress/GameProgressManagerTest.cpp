@@ -14,6 +14,13 @@ using testing_support::HeadlessTest;
 namespace {
 
 class GameProgressTest : public HeadlessTest {
+public:
+    void OnLevelCompleted() {
+        ++completions;
+        seenLevel = Pallix::GetInt(GameProgressManager::LEVEL_KEY, -1);
+        seenStage = Pallix::GetInt(GameProgressManager::STAGE_KEY, -1);
+    }
+
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -29,11 +36,6 @@ protected:
         GameProgressManager::LevelCompleted.Unsubscribe(PXCore::Handler<>::Bind(this, &GameProgressTest::OnLevelCompleted));
         HeadlessTest::TearDown();
         engine::PlayerPrefs::Close();
-    }
-    void OnLevelCompleted() {
-        ++completions;
-        seenLevel = Pallix::GetInt(GameProgressManager::LEVEL_KEY, -1);
-        seenStage = Pallix::GetInt(GameProgressManager::STAGE_KEY, -1);
     }
     GameProgressManager& Progress() { return *GameProgressManager::Instance(); }
     int completions = 0, seenLevel = -1, seenStage = -1;

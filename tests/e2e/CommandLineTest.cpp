@@ -1,0 +1,98 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "framework/core/save/Base64.h"
+#include "framework/core/save/Gzip.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir = std::filesystem::temp_directory_path() / ("cellbreak-cli-" + std::to_string(seed()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    ProgramRun Cellbreak(const std::string& arguments) {
+        const std::string command = std::string(CELLBREAK_BINARY) + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ProgramRun run{-1, {}};
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    std::string DataDir() const { return (dir / "data").string(); }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(CommandLineTest, HeadlessRunOfTheMainSceneExitsCleanly) {
+    const ProgramRun run = Cellbreak("--headless --frames 60 --data-dir " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "cellbreak.log"));
+}
+
+TEST_F(CommandLineTest, UsageMistakesAndBrokenContentExitWithTwo) {
+    std::filesystem::create_directories(dir / "broken" / "Scenes");
+    std::ofstream(dir / "broken" / "Scenes" / "Main.scene.json")
+        << R"({"objects": [{"id": 1, "name": "Gate", "components": [{"type": "NoSuchThing"}]}]})";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    for (const Case& c : {Case{"--frames", "--frames needs a value"}, Case{"--frames zero", "needs a whole number"},
+                          Case{"--bogus", "unknown option '--bogus'"},
+                          Case{"--scene Nowhere", "no scene named 'Nowhere'"},
+                          Case{"--assets " + (dir / "broken").string(),
+                               "object 'Gate' (id 1): field 'type': unknown component type \"NoSuchThing\""}}) {
+        const ProgramRun run = Cellbreak("--headless --data-dir " + DataDir() + " " + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(CommandLineTest, LevelIsStoredAsACompressedEnvelopeAndResetForgetsIt) {
+    ASSERT_EQ(Cellbreak("--headless --frames 30 --level 3 --data-dir " + DataDir()).exitCode, 0);
+    auto progress = [&] {
+        std::ifstream in(dir / "data" / "prefs.json");
+        const auto prefs = nlohmann::json::parse(in);
+        if (!prefs["strings"].contains("BUCKET_GAMEPLAYSUBMODULE")) return nlohmann::json::object();
+        const auto envelope = nlohmann::json::parse(prefs["strings"]["BUCKET_GAMEPLAYSUBMODULE"].get<std::string>());
+        EXPECT_EQ(envelope["version"], "0.0.1.0");
+        EXPECT_EQ(envelope["compressed"], true);
+        const auto payload = PXCore::Utils::DecodeBase64(envelope["data"].get<std::string>());
+        const auto json = payload ? PXCore::Utils::GzipDecompress(*payload) : std::nullopt;
+        return json ? nlohmann::json::parse(*json) : nlohmann::json();
+    };
+    EXPECT_EQ(progress()["progress_manager_level"], 3);
+    ASSERT_EQ(Cellbreak("--headless --frames 5 --reset-progress --data-dir " + DataDir()).exitCode, 0);
+    EXPECT_FALSE(progress().contains("progress_manager_level"));
+}
+
+TEST_F(CommandLineTest, HelpAndVersion) {
+    const ProgramRun help = Cellbreak("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    const ProgramRun version = Cellbreak("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("cellbreak ", 0), 0u);
+}
+
+}  // namespace

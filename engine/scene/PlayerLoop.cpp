@@ -74,6 +74,7 @@ void PlayerLoop::Frame(float unscaledDeltaTime) {
 
     Run(FrameStage::Animation);
     world.RunLateUpdate();
+    Run(FrameStage::Cameras);
 
     Run(FrameStage::Audio);
     Run(FrameStage::Render);

@@ -5,12 +5,12 @@
 namespace engine {
 
 // The points of the frame where engine modules plug in their work.
-enum class FrameStage { Input, UIEvents, PhysicsStep, Network, Animation, Audio, Render, Count };
+enum class FrameStage { Input, UIEvents, PhysicsStep, Network, Animation, Cameras, Audio, Render, Count };
 
 // Runs one frame in the fixed order every module relies on:
 //  1. scene loads asked for last frame take effect     5. routines: next frame, seconds, predicates
 //  2. input, then UI pointer events                    6. animators advance
-//  3. fixed steps: FixedUpdate, physics, callbacks,    7. LateUpdate
+//  3. fixed steps: FixedUpdate, physics, callbacks,    7. LateUpdate, then the camera brains
 //     routines waiting for the physics step            8. audio clock, render
 //  4. Start for new behaviours, then Update            9. deferred destroys, then scene unloads
 class PlayerLoop {

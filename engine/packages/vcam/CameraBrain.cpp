@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/packages/vcam/VirtualCamera.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/PlayerLoop.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -33,7 +34,11 @@ float EaseInOut(float t) {
 
 }  // namespace
 
-void CameraBrain::LateUpdate() { UpdateCamera(Time::deltaTime()); }
+namespace {
+[[maybe_unused]] const bool s_cameraStage = (PlayerLoop::SetSystem(FrameStage::Cameras, [] {
+    for (CameraBrain* brain : FindObjectsOfType<CameraBrain>()) brain->UpdateCamera(Time::deltaTime());
+}), true);
+}  // namespace
 
 void CameraBrain::UpdateCamera(float deltaTime) {
     VirtualCamera* chosen = PickLiveCamera();

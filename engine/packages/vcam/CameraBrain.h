@@ -16,9 +16,8 @@ class VirtualCamera;
 // first virtual camera this brain shows, or any change with a blend time of 0, is a cut. With no
 // live virtual camera the camera stays where it is.
 //
-// The work runs in LateUpdate, in the order behaviours were created: a brain created after the
-// behaviours that move virtual cameras in their own LateUpdate (a camera rig) sees this frame's
-// moves; one created before them shows the moves a frame late.
+// Brains work after every LateUpdate of the frame (the frame's camera stage), so they always see
+// where camera rigs put their virtual cameras this frame.
 class CameraBrain : public Behaviour {
 public:
     float defaultBlend() const { return m_defaultBlend; }
@@ -28,10 +27,9 @@ public:
     // The virtual camera shown (or blended to); null when no virtual camera is live.
     VirtualCamera* ActiveVirtualCamera() const { return m_active.Get(); }
 
-    // One brain step of `deltaTime` seconds; LateUpdate runs it with the frame's game time.
+    // One brain step of `deltaTime` seconds; the camera stage runs it with the frame's game time.
     void UpdateCamera(float deltaTime);
 
-    void LateUpdate() override;
     void Reflect(Fields& f) override;
 
 private:

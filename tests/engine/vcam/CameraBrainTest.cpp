@@ -147,15 +147,13 @@ TEST_F(CameraBrainTest, FollowTargetWithOffsetAndLookAtPlaceTheShownCamera) {
     ExpectNear(cameraPosition(), {3, 10, 12});
 }
 
-TEST_F(CameraBrainTest, SeesLateUpdateMovesOfBehavioursCreatedBeforeIt) {
-    m_brain->gameObject().SetActive(false);
+TEST_F(CameraBrainTest, SeesThisFramesLateUpdateMovesEvenOfRigsCreatedAfterIt) {
+    // The brain exists before the rig, yet works after every LateUpdate of the frame.
     auto* mover = Create("Rig")->AddComponent<LateMover>();
     mover->moved = m_first;
-    // A brain created after the rig runs after it within the frame.
-    auto* laterBrain = Create("Second Camera")->AddComponent<CameraBrain>();
     Step();
-    ExpectNear(laterBrain->transform().position(), m_first->transform().position());
-    ExpectNear(laterBrain->transform().position(), {0, 10, 1});
+    ExpectNear(m_brain->transform().position(), m_first->transform().position());
+    ExpectNear(m_brain->transform().position(), {0, 10, 1});
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ AnimatorLayerPlayer& Animator::LayerAt(int layer) {
 void Animator::Request(int stateHash, int layer, float normalizedTime, float fadeDuration, std::string_view label) {
     // A controller swapped in through the fields (Instantiate, tools) takes over here.
     if (m_built != m_Controller) Rebuild();
+    if (!m_built) {
+        Log::Warning("Animator on '" + name() + "' has no controller: state " + std::string(label) + " not played");
+        return;
+    }
     int layerIndex = layer;
     int state = -1;
     if (layer < 0) {
@@ -63,7 +67,7 @@ void Animator::Request(int stateHash, int layer, float normalizedTime, float fad
             layerIndex = l;
         }
     } else {
-        LayerAt(layer);
+        LayerAt(layer);  // throws for a layer out of range
         state = m_built->FindState(static_cast<std::size_t>(layer), stateHash);
     }
     if (state < 0) {

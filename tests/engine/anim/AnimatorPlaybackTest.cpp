@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                        0.6f},
         TransitionCase{"blended transition keeps the source current", 1.0f, false, 1.0f, To("Target", 0.5f, 0.5f), 0.0f,
                        0.6f, "Source", 0.6f}),
-    [](const auto& info) {
-        std::string name = info.param.label;
+    [](const auto& param) {
+        std::string name = param.param.label;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimitiveCase{PrimitiveType::Cylinder, "Cylinder", 2 * 25 + 2 * 26, 4 * 24, {1, 2, 1}, true},
                       PrimitiveCase{PrimitiveType::Plane, "Plane", 121, 200, {10, 0, 10}, false},
                       PrimitiveCase{PrimitiveType::Quad, "Quad", 4, 2, {1, 1, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Primitives, PlaneFacesUpAndQuadFacesBack) {
     EXPECT_EQ(PrimitiveMeshes::Get(PrimitiveType::Plane)->normals().front(), Vector3::up());

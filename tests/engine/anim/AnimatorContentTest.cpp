@@ -209,6 +209,13 @@ TEST_F(AnimationAssetTest, ControllerAndClipsLoadFromContentFiles) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("IdleDoorOpen"));
 }
 
+TEST_F(AnimationAssetTest, StartUpAssetCheckRunsTheSameChecksAsALoad) {
+    Write("Anim/Good", R"({"type": "AnimationClip", "m_curves": [{"property": "localScale.y", "curve": {}}]})");
+    Write("Anim/Bad", R"({"type": "AnimationClip", "m_curves": [{"property": "localScale.q", "curve": {}}]})");
+    EXPECT_NO_THROW(engine::Assets::CheckConfigAsset("Anim/Good"));
+    EXPECT_THROW(engine::Assets::CheckConfigAsset("Anim/Bad"), engine::AssetError);
+}
+
 struct BadAsset {
     const char* label;
     const char* type;

@@ -35,6 +35,7 @@ struct AnimatorClipInfo {
 // Plays the states of an animator controller on its object and the objects below it. Requests
 // (Play, CrossFade) take effect at the animator's next update, which the frame's animation stage
 // runs for every enabled animator on an active object, by the frame's delta time × speed.
+// Disabling it or deactivating its object pauses the playback where it is.
 class Animator : public Behaviour {
 public:
     static int StringToHash(std::string_view name);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -6,8 +7,10 @@
 
 #include "AssetCheck.h"
 #include "CommandLine.h"
+#include "WindowedRun.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -40,10 +43,34 @@ void ApplyProgressOptions(const CommandLine& cl) {
 
 int RunHeadless(const CommandLine& cl) {
     const int frames = cl.frames.value_or(kHeadlessDefaultFrames);
+    if (cl.screenshot) std::cerr << "cellbreak: no window, so no screenshot is written\n";
+    engine::Audio::Init(engine::AudioMode::Null);
     engine::SceneManager::LoadScene(cl.scene);
     for (int i = 0; i < frames; ++i) engine::PlayerLoop::Frame(1.0f / 60.0f);
     engine::PlayerLoop::Quit();
+    engine::Audio::Shutdown();
     return kExitOk;
+}
+
+bool HasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // An explicit SDL video driver (such as "offscreen") brings its own GL surface without X.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+int Run(const CommandLine& cl) {
+    if (cl.headless) return RunHeadless(cl);
+    if (!HasDisplay()) {
+        std::cerr << "cellbreak: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+        return RunHeadless(cl);
+    }
+    std::string error;
+    if (const auto code = RunWindowed(cl, error)) return *code;
+    std::cerr << "cellbreak: " << error << "; running headless\n";
+    return RunHeadless(cl);
 }
 
 }  // namespace
@@ -93,12 +120,8 @@ int main(int argc, char** argv) {
     if (cl.seed) engine::Random::InitState(*cl.seed);
     ApplyProgressOptions(cl);
 
-    if (!cl.headless) {
-        // The window back-end is not part of this build yet: run the same game without one.
-        std::cerr << "cellbreak: no window back-end in this build; running headless\n";
-    }
     try {
-        const int code = RunHeadless(cl);
+        const int code = Run(cl);
         engine::PlayerPrefs::Save();
         return code;
     } catch (const engine::AssetError& e) {

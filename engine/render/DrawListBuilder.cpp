@@ -1,0 +1,148 @@
+#include "engine/render/DrawListBuilder.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/LineRibbon.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+const Material& DefaultMaterial() {
+    static const Material white;
+    return white;
+}
+
+std::shared_ptr<const Mesh> MeshOf(const Renderer& renderer) {
+    if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer)) return meshRenderer->mesh();
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) return skinned->sharedMesh();
+    return nullptr;
+}
+
+// Canvases inside a world-space canvas are part of its drawing, whatever their own mode.
+bool UnderWorldCanvas(const Canvas& canvas) {
+    for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
+        const auto* above = t->gameObject().GetComponent<Canvas>();
+        if (above && above->renderMode() == RenderMode::WorldSpace) return true;
+    }
+    return false;
+}
+
+// Screen-space canvases nested in another are sorted and drawn on their own, as the event system
+// hit-tests them.
+bool DrawnOnItsOwn(const GameObject& object) {
+    const auto* canvas = object.GetComponent<Canvas>();
+    return canvas && canvas->renderMode() == RenderMode::ScreenSpaceOverlay;
+}
+
+float DepthInView(const Matrix4x4& view, const Vector3& world) { return -view.MultiplyPoint3x4(world).z; }
+
+}  // namespace
+
+void DrawListBuilder::Build(FrameDrawList& out, int screenWidth, int screenHeight) {
+    out.Clear();
+    out.screenWidth = screenWidth;
+    out.screenHeight = screenHeight;
+    m_worldCanvases.clear();
+    m_screenCanvases.clear();
+
+    if (const Camera* camera = Camera::main()) {
+        out.hasCamera = true;
+        out.view = camera->worldToCameraMatrix();
+        out.projection = camera->projectionMatrix();
+        out.cameraPosition = camera->transform().position();
+        out.viewportPixels = camera->pixelRect();
+        out.background = camera->backgroundColor();
+    }
+
+    for (const auto& object : World::Get().objects()) {
+        if (!object || object->isTemplate() || !object->activeInHierarchy()) continue;
+        for (const auto& component : object->components()) {
+            if (auto* renderer = dynamic_cast<Renderer*>(component.get())) {
+                if (out.hasCamera && renderer->enabled()) AddRenderer(out, *renderer);
+            } else if (auto* canvas = dynamic_cast<Canvas*>(component.get())) {
+                if (!canvas->enabled() || UnderWorldCanvas(*canvas)) continue;
+                if (canvas->renderMode() == RenderMode::ScreenSpaceOverlay) m_screenCanvases.push_back(canvas);
+                else if (out.hasCamera)
+                    m_worldCanvases.emplace_back(DepthInView(out.view, canvas->transform().position()), canvas);
+            }
+        }
+    }
+    out.geometry.Break();
+    out.lineCommandCount = out.geometry.commands().size();
+
+    std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh.get() < b.mesh.get();
+    });
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+
+    std::stable_sort(m_worldCanvases.begin(), m_worldCanvases.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, canvas] : m_worldCanvases) AddCanvas(out, *canvas, depth, out.worldCanvases);
+    std::stable_sort(m_screenCanvases.begin(), m_screenCanvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    for (const Canvas* canvas : m_screenCanvases) AddCanvas(out, *canvas, 0.0f, out.screenCanvases);
+}
+
+void DrawListBuilder::AddRenderer(FrameDrawList& out, Renderer& renderer) {
+    const auto& materials = renderer.sharedMaterials();
+    const Material& material = !materials.empty() && materials.front() ? *materials.front() : DefaultMaterial();
+
+    if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
+        AppendLineRibbon(*line, out.cameraPosition, material.color(), out.geometry);
+        return;
+    }
+    std::shared_ptr<const Mesh> mesh = MeshOf(renderer);
+    if (!mesh || mesh->triangles().empty()) return;
+
+    MeshDraw draw;
+    draw.material = &material;
+    draw.model = renderer.transform().localToWorldMatrix();
+    draw.color = material.color();
+    draw.lit = material.lit();
+    draw.viewDepth = DepthInView(out.view, draw.model.MultiplyPoint3x4(mesh->bounds().center));
+    draw.mesh = std::move(mesh);
+    (material.transparent() ? out.transparent : out.opaque).push_back(std::move(draw));
+}
+
+void DrawListBuilder::AddCanvas(FrameDrawList& out, const Canvas& canvas, float viewDepth, std::vector<CanvasDraw>& into) {
+    out.geometry.Break();
+    CanvasDraw draw;
+    draw.firstCommand = out.geometry.commands().size();
+    draw.viewDepth = viewDepth;
+    const bool screenSpace = canvas.renderMode() == RenderMode::ScreenSpaceOverlay;
+    AddCanvasElements(out.geometry, canvas.gameObject(), screenSpace ? canvas.scaleFactor() : 1.0f, screenSpace);
+    draw.commandCount = out.geometry.commands().size() - draw.firstCommand;
+    if (draw.commandCount > 0) into.push_back(draw);
+}
+
+void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace) {
+    if (!object.activeInHierarchy()) return;
+    if (const auto* rect = object.GetComponent<RectTransform>()) {
+        const Matrix4x4 toWorld = object.transform().localToWorldMatrix();
+        for (const auto& component : object.components()) {
+            if (const auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled())
+                m_canvasBuilder.AddImage(out, *image, rect->rect(), toWorld);
+            else if (const auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled())
+                m_canvasBuilder.AddText(out, *text, rect->rect(), toWorld, pixelsPerUnit);
+        }
+    }
+    for (const Transform* child : object.transform().children()) {
+        if (screenSpace && DrawnOnItsOwn(child->gameObject())) continue;
+        AddCanvasElements(out, child->gameObject(), pixelsPerUnit, screenSpace);
+    }
+}
+
+}  // namespace engine

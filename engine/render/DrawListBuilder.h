@@ -1,0 +1,34 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/render/CanvasGeometry.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Renderer;
+
+// Gathers what the frame shows from the live scene: for the main camera its view, the meshes of
+// enabled renderers on active objects (opaque ones grouped by material and mesh, transparent ones
+// far to near) and camera-facing line ribbons; then the root canvases, world-space ones far to
+// near and screen-space ones (nested ones too, as the event system sees them) by sorting order,
+// their images and texts in hierarchy order.
+class DrawListBuilder {
+public:
+    void Build(FrameDrawList& out, int screenWidth, int screenHeight);
+
+private:
+    void AddRenderer(FrameDrawList& out, Renderer& renderer);
+    void AddCanvas(FrameDrawList& out, const Canvas& canvas, float viewDepth, std::vector<CanvasDraw>& into);
+    void AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace);
+
+    CanvasGeometryBuilder m_canvasBuilder;
+    std::vector<std::pair<float, Canvas*>> m_worldCanvases;  // view depth first, for sorting
+    std::vector<Canvas*> m_screenCanvases;
+};
+
+}  // namespace engine

@@ -219,11 +219,15 @@ TEST_F(SceneHandlerTest, LookupsAndUnloadsOfUnknownStagesFailCleanly) {
         EXPECT_NE(std::string(e.what()).find("43"), std::string::npos) << e.what();
     }
 
+    loader.LoadStage(0, {}, true);
+    Step();
     int called = 0;
     loader.UnloadStage(42, [&] { ++called; });
     EXPECT_EQ(called, 0);
     Step();
     EXPECT_EQ(called, 1);
+    EXPECT_EQ(StageScenes().size(), 7u);  // the loaded stage is untouched
+    EXPECT_EQ(loader.GetAllRootsForStage(0).size(), 7u);
 }
 
 TEST_F(SceneHandlerTest, AMissingListIsReportedByName) {

@@ -77,6 +77,9 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld&
         Collider* a = world.ColliderOf(manifold->getBody0(), first.m_index0);
         Collider* b = world.ColliderOf(manifold->getBody1(), first.m_index1);
         if (!a || !b || a == b) continue;
+        // The parts of one body do not touch each other.
+        const Rigidbody* bodyA = PhysicsWorld::RigidbodyOf(*a);
+        if (bodyA && bodyA == PhysicsWorld::RigidbodyOf(*b)) continue;
         btScalar closest = std::numeric_limits<btScalar>::max();
         btVector3 pointSum(0, 0, 0);
         btVector3 normalSum(0, 0, 0);

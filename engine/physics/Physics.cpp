@@ -179,6 +179,14 @@ bool Physics::queriesHitTriggers() { return s_queriesHitTriggers; }
 
 void Physics::SetQueriesHitTriggers(bool hit) { s_queriesHitTriggers = hit; }
 
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    PhysicsWorld::Get().SetLayersCollide(layerA, layerB, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return !PhysicsWorld::Get().LayersCollide(layerA, layerB);
+}
+
 Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 
 void Physics::SetGravity(const Vector3& gravity) { PhysicsWorld::Get().SetGravity(gravity); }
@@ -188,6 +196,8 @@ void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
 void Physics::ResetSettings() {
     s_queriesHitTriggers = true;
     SetGravity(kDefaultGravity);
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) IgnoreLayerCollision(a, b, false);
 }
 
 }  // namespace engine

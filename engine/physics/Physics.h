@@ -47,13 +47,18 @@ public:
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
 
+    // Objects on these two layers pass through each other and raise no trigger or collision
+    // callbacks; queries still see both. Layers are 0..31; every pair collides by default.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
     static Vector3 gravity();
     static void SetGravity(const Vector3& gravity);
 
     // Pushes transform changes made since the last step to the bodies now.
     static void SyncTransforms();
 
-    // Back to the default settings; the world itself empties as its objects are destroyed.
+    // Back to the default settings (triggers hit, gravity, every layer pair colliding); the world itself empties as its objects are destroyed.
     static void ResetSettings();
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -58,6 +60,29 @@ btVector3 ClampLength(const btVector3& v, float maxLength) {
     return length > maxLength && length > 0 ? v * (maxLength / length) : v;
 }
 
+int LayerOf(const btCollisionObject& object) {
+    if (static_cast<BodyOwner>(object.getUserIndex()) == BodyOwner::Rigidbody)
+        return static_cast<const Rigidbody*>(object.getUserPointer())->gameObject().layer();
+    return static_cast<const Collider*>(object.getUserPointer())->gameObject().layer();
+}
+
+void CheckLayer(int layer) {
+    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
+}
+
+// Pairs on layers that do not touch get no contacts; a contact cache from before is dropped.
+void LayerFilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (PhysicsWorld::Get().ObjectsMayTouch(a, b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    } else if (pair.m_algorithm) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+}
+
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -75,6 +100,8 @@ PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {
     m_bullet->world.setGravity(ToBt(m_gravity));
     // Static objects are few to move; their boxes are refreshed when they do.
     m_bullet->world.setForceUpdateAllAabbs(false);
+    m_bullet->dispatcher.setNearCallback(&LayerFilteredNearCallback);
+    m_layerCollides.fill(~std::uint32_t(0));
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -90,6 +117,33 @@ std::size_t PhysicsWorld::bulletObjectCount() const {
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     m_gravity = gravity;
     m_bullet->world.setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
+    CheckLayer(layerA);
+    CheckLayer(layerB);
+    const std::uint32_t bitA = std::uint32_t(1) << layerA;
+    const std::uint32_t bitB = std::uint32_t(1) << layerB;
+    if (collide) {
+        m_layerCollides[layerA] |= bitB;
+        m_layerCollides[layerB] |= bitA;
+    } else {
+        m_layerCollides[layerA] &= ~bitB;
+        m_layerCollides[layerB] &= ~bitA;
+    }
+    m_anyLayerPairIgnored = std::any_of(m_layerCollides.begin(), m_layerCollides.end(),
+                                        [](std::uint32_t row) { return row != ~std::uint32_t(0); });
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    CheckLayer(layerA);
+    CheckLayer(layerB);
+    return (m_layerCollides[layerA] >> layerB) & 1u;
+}
+
+bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (!m_anyLayerPairIgnored) return true;
+    return (m_layerCollides[LayerOf(a)] >> LayerOf(b)) & 1u;
 }
 
 Rigidbody* PhysicsWorld::NearestRigidbody(const Collider& collider) const {

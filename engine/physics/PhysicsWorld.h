@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,12 @@ public:
     btDiscreteDynamicsWorld& bullet();
     btBroadphaseInterface& broadphase();
     std::size_t bulletObjectCount() const;
+    // Which layers' objects touch; queries are not affected. Every pair collides by default.
+    void SetLayersCollide(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+    // Whether the two objects may touch by their layers (a rigidbody goes by its own object's layer).
+    bool ObjectsMayTouch(const btCollisionObject& a, const btCollisionObject& b) const;
+
     Vector3 gravity() const { return m_gravity; }
     void SetGravity(const Vector3& gravity);
 
@@ -74,6 +82,8 @@ private:
     std::vector<Rigidbody*> m_bodies;
     ContactTracker m_contacts;
     Vector3 m_gravity{0, -9.81f, 0};
+    std::array<std::uint32_t, 32> m_layerCollides;  // bit b of row a: layers a and b touch
+    bool m_anyLayerPairIgnored = false;
     int m_lastQuerySyncFrame = -1;
 };
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -201,4 +202,29 @@ TEST_F(PhysicsTest, ResettingTheEngineLeavesNoBulletObjects) {
     Capsule("Again", {0, 5, 0});
     StepPhysics(5);
     EXPECT_EQ(engine::PhysicsWorld::Get().bulletObjectCount(), 1u);
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughButQueriesStillSeeThem) {
+    constexpr int kRagdoll = 9;
+    constexpr int kCharacters = 10;
+    engine::Physics::IgnoreLayerCollision(kRagdoll, kCharacters);
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(kCharacters, kRagdoll));
+    EXPECT_THROW(engine::Physics::IgnoreLayerCollision(32, 0), std::out_of_range);
+
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor->gameObject().SetLayer(kCharacters);
+    auto* zone = Box("Zone", {0, -3, 0}, {10, 1, 10}, true);
+    zone->gameObject().SetLayer(kCharacters);
+    Listen(*zone);
+    auto* part = Sphere("Part", {0, 1, 0}, 0.25f);
+    part->gameObject().SetLayer(kRagdoll);
+    part->gameObject().AddComponent<engine::Rigidbody>();
+
+    StepPhysics(50);
+    EXPECT_LT(part->transform().position().y, -3.0f);  // through the floor and the zone, unheard
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+
+    engine::Physics::ResetSettings();
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(kRagdoll, kCharacters));
 }

@@ -159,3 +159,18 @@ TEST_F(PhysicsTest, LandingGivesOneCollisionEnterOnBothSides) {
     // Falling 1.5 m gives about 5.4 m/s downwards at impact.
     EXPECT_NEAR(hit.relativeVelocity.y, -5.4f, 0.4f);
 }
+
+TEST_F(PhysicsTest, ABodysOwnTriggerDoesNotReportItsOwnColliders) {
+    // A character: solid capsule and a larger sphere trigger on the same body.
+    auto* body = Capsule("Prisoner", {0, 0, 0});
+    body->SetIsKinematic(true);
+    auto* reach = body->gameObject().AddComponent<engine::SphereCollider>();
+    reach->SetRadius(1.0f);
+    reach->SetIsTrigger(true);
+    Listen(*body);
+    auto* visitor = Sphere("Player", {0.8f, 0, 0}, 0.3f);
+    visitor->gameObject().AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+
+    StepPhysics(3);
+    EXPECT_THAT(journal, ElementsAre("Prisoner:TriggerEnter:Player"));
+}

@@ -209,6 +209,25 @@ TEST_F(AnimationAssetTest, ControllerAndClipsLoadFromContentFiles) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("IdleDoorOpen"));
 }
 
+TEST_F(AnimationAssetTest, SceneAnimatorPlaysItsControllerFromTheFirstFrame) {
+    Write("Anim/Bob", R"({"type": "AnimationClip", "m_length": 1, "m_loop": true,
+        "m_curves": [{"path": "Body", "property": "localPosition.y",
+                      "curve": {"keys": [{"time": 0, "value": 0, "tangentMode": "Linear"},
+                                         {"time": 1, "value": 1, "tangentMode": "Linear"}]}}]})");
+    Write("Anim/Prisoner", R"({"type": "AnimatorController", "m_layers": [{"m_states": [
+        {"m_name": "Anim-Idle", "m_clip": "Anim/Bob", "m_speed": 0.5}]}]})");
+    std::filesystem::create_directories(dataDir() / "Scenes");
+    std::ofstream(dataDir() / "Scenes/Cell.scene.json") << R"({"objects": [
+        {"id": 1, "name": "Prisoner", "components": [{"type": "Animator", "m_Controller": "Anim/Prisoner"}]},
+        {"id": 2, "name": "Body", "parent": 1}]})";
+    LoadScene("Cell");  // one frame
+    auto* animator = engine::FindObjectOfType<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Anim-Idle"));
+    Step(29);  // 30 frames: half a second at half speed is a quarter of the clip
+    EXPECT_NEAR(animator->transform().Find("Body")->localPosition().y, 0.25f, 1e-3f);
+}
+
 TEST_F(AnimationAssetTest, StartUpAssetCheckRunsTheSameChecksAsALoad) {
     Write("Anim/Good", R"({"type": "AnimationClip", "m_curves": [{"property": "localScale.y", "curve": {}}]})");
     Write("Anim/Bad", R"({"type": "AnimationClip", "m_curves": [{"property": "localScale.q", "curve": {}}]})");

@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/scene/World.h"
 #include "support/HeadlessFixture.h"
 
 using engine::Mesh;
@@ -201,6 +202,37 @@ TEST_F(RenderComponents, MaterialsLoadFromContentFiles) {
     EXPECT_FALSE(cone->lit());
     EXPECT_EQ(engine::Assets::Load<engine::Material>("Materials/Cone"), cone) << "loaded once, shared";
     EXPECT_THROW(engine::Assets::Load<engine::Material>("Materials/Bad"), engine::AssetError);
+}
+
+TEST_F(RenderComponents, SceneFilesNameMeshesAndMaterialsByPath) {
+    engine::Assets::SetRoot(dataDir());
+    std::filesystem::create_directories(dataDir() / "Materials");
+    std::filesystem::create_directories(dataDir() / "Scenes");
+    std::ofstream(dataDir() / "Materials/Key.asset.json") << R"({"type": "Material", "m_color": "#FFCC00"})";
+    std::ofstream(dataDir() / "Scenes/Props.scene.json") << R"({"objects": [
+        {"id": 1, "name": "Key", "components": [
+            {"type": "MeshFilter", "m_Mesh": "Primitives/Cylinder"},
+            {"type": "MeshRenderer", "m_Materials": ["Materials/Key"]}]},
+        {"id": 2, "name": "Head", "components": [
+            {"type": "SkinnedMeshRenderer", "m_Mesh": "Primitives/Sphere", "m_Materials": ["Materials/Key"]}]},
+        {"id": 3, "name": "Trail", "components": [
+            {"type": "LineRenderer", "m_Positions": [[0, 0, 0], [0, 0, 2]], "m_UseWorldSpace": false,
+             "m_WidthCurve": {"keys": [{"time": 0, "value": 0.5}]}}]}]})";
+    LoadScene("Props");
+
+    auto* key = engine::FindObjectOfType<engine::MeshRenderer>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->mesh(), PrimitiveMeshes::Get(PrimitiveType::Cylinder));
+    EXPECT_EQ(key->sharedMaterial(), engine::Assets::Load<engine::Material>("Materials/Key"));
+    EXPECT_EQ(key->sharedMaterial()->color(), engine::Color(1.0f, 0.8f, 0.0f, 1.0f));
+    auto* head = engine::FindObjectOfType<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->sharedMesh(), PrimitiveMeshes::Get(PrimitiveType::Sphere));
+    auto* trail = engine::FindObjectOfType<engine::LineRenderer>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->positionCount(), 2u);
+    EXPECT_FALSE(trail->useWorldSpace());
+    EXPECT_FLOAT_EQ(trail->WidthAt(0.7f), 0.5f);
 }
 
 TEST_F(RenderComponents, LineWidthRunsAlongTheLineAndPositionsFollowTheirSpace) {

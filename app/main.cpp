@@ -120,12 +120,15 @@ int main(int argc, char** argv) {
     if (cl.seed) engine::Random::InitState(*cl.seed);
     ApplyProgressOptions(cl);
 
+    int code = kExitOk;
     try {
-        const int code = Run(cl);
+        code = Run(cl);
         engine::PlayerPrefs::Save();
-        return code;
     } catch (const engine::AssetError& e) {
         std::cerr << "cellbreak: " << e.what() << "\n";
-        return kExitUsage;
+        code = kExitUsage;
     }
+    // Objects go while every engine service still exists, not in static destruction order.
+    engine::ResetEngine();
+    return code;
 }

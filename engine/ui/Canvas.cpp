@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +24,10 @@ void Canvas::Reflect(Fields& f) {
     f("m_RenderMode", m_RenderMode);
     f("m_SortingOrder", m_SortingOrder);
     f("m_worldSize", m_worldSize);
+    f("m_worldCamera", m_worldCamera);
 }
+
+void Canvas::SetWorldCamera(Camera* camera) { m_worldCamera.Reset(camera); }
 
 bool Canvas::isRootCanvas() const {
     const Transform* parent = transform().parent();

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Camera;
+
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 // Root of a UI tree. A screen-space canvas covers the screen: its transform is kept at the screen
@@ -19,6 +21,9 @@ public:
     void SetSortingOrder(int order) { m_SortingOrder = order; }
     // A canvas under another canvas is a nested part of it, not a root.
     bool isRootCanvas() const;
+    // The camera a world-space canvas is seen and touched through.
+    Camera* worldCamera() const { return m_worldCamera.Get(); }
+    void SetWorldCamera(Camera* camera);
     // Pixels per canvas unit (the scaler's factor; 1 without a scaler or in world space).
     float scaleFactor() const;
     // Size of the canvas rectangle in canvas units.
@@ -33,6 +38,7 @@ private:
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     int m_SortingOrder = 0;
     Vector2 m_worldSize{100, 100};
+    Ref<Camera> m_worldCamera;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 
 using namespace anim_test;
 using engine::AnimatedProperties;
@@ -138,6 +139,18 @@ TEST_F(AnimatorTest, CurvesDriveRotationScaleActivationAndRegisteredProperties) 
     EXPECT_FALSE(hand->activeSelf()) << "activation switches off below one half";
 }
 
+TEST_F(AnimatorTest, ScreenFadeDrivesImageAlphaAndSkipsObjectsWithoutAnImage) {
+    ClipPtr fade = Clip(1.0f, false);
+    fade->AddCurve("Arm", "Image.color.a", engine::AnimationCurve::Linear(0, 0, 1, 1));
+    fade->AddCurve("", "Image.color.a", engine::AnimationCurve::Linear(0, 0, 1, 1));
+    Animator* animator = Animated(Controller({Layer("Base Layer", {{"FadeIn", fade}})}));
+    auto* image = arm->AddComponent<engine::Image>();
+    image->SetColor(engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    animator->Update(0.25f);
+    EXPECT_EQ(image->color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+    EXPECT_EQ(root->GetComponent<engine::Image>(), nullptr);
+}
+
 struct PropertyPathCase {
     const char* path;
     bool known;
@@ -161,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, PropertyPaths,
                                            PropertyPathCase{"localScale.z", true, 2},
                                            PropertyPathCase{"m_IsActive", true, 0},
                                            PropertyPathCase{"Dial.level", true, 0},
+                                           PropertyPathCase{"Image.color.a", true, 3},
+                                           PropertyPathCase{"Text.color.r", true, 0},
+                                           PropertyPathCase{"RectTransform.anchoredPosition.y", true, 1},
                                            PropertyPathCase{"localPosition.w", false, 0},
                                            PropertyPathCase{"localPosition", false, 0},
                                            PropertyPathCase{"m_IsActive.x", false, 0},

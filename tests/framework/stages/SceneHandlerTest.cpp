@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -48,11 +50,24 @@ TEST_F(SceneHandlerTest, SimpleListRepeatsItsLastBufferEntriesPastTheEnd) {
 }
 
 TEST_F(SceneHandlerTest, InitialisationLowersTheBufferToTheListLength) {
-    OpenLoader("LoaderSimpleClamp");  // four levels, buffer 10
-    EXPECT_EQ(LoadAndList(3), Names{"Level3"});
-    EXPECT_EQ(LoadAndList(4), Names{"Level0"});
-    EXPECT_EQ(LoadAndList(5), Names{"Level1"});
-    EXPECT_EQ(LoadAndList(8), Names{"Level0"});
+    // Init runs once per process, so the check runs in a fresh process of its own even when the
+    // whole binary runs in one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto lowered = [this] {
+        OpenLoader("LoaderSimpleClamp");  // four levels, buffer 10
+        const std::vector<std::pair<int, std::string>> cases{{3, "Level3"}, {4, "Level0"}, {5, "Level1"}, {8, "Level0"}};
+        bool allMatch = true;
+        for (const auto& [stage, level] : cases) {
+            const Names loaded = LoadAndList(stage);
+            if (loaded != Names{level}) {
+                std::cerr << "stage " << stage << " loaded " << (loaded.empty() ? "nothing" : loaded.front())
+                          << " instead of " << level << "\n";
+                allMatch = false;
+            }
+        }
+        return allMatch;
+    };
+    EXPECT_EXIT(std::exit(lowered() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SceneHandlerTest, MultiListRepeatsItsLastBufferLevelsPastTheEnd) {

@@ -27,7 +27,7 @@ inline ClipPtr RaiseArm(float length, bool loop, float from = 0.0f, float to = 2
     return clip;
 }
 
-struct StateSpec {
+struct StateDef {
     std::string name;
     ClipPtr clip;
     std::vector<engine::AnimatorTransition> transitions = {};
@@ -42,15 +42,15 @@ inline engine::AnimatorTransition To(std::string destination, float exitTime = 1
     return transition;
 }
 
-inline engine::AnimatorLayer Layer(std::string name, std::vector<StateSpec> states) {
+inline engine::AnimatorLayer Layer(std::string name, std::vector<StateDef> states) {
     engine::AnimatorLayer layer;
     layer.m_name = std::move(name);
-    for (auto& spec : states) {
+    for (auto& def : states) {
         engine::AnimatorState state;
-        state.m_name = spec.name;
-        state.m_clip = spec.clip;
-        state.m_transitions = spec.transitions;
-        state.m_speed = spec.speed;
+        state.m_name = def.name;
+        state.m_clip = def.clip;
+        state.m_transitions = def.transitions;
+        state.m_speed = def.speed;
         layer.m_states.push_back(std::move(state));
     }
     return layer;

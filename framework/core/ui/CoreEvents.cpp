@@ -1,0 +1,14 @@
+#include "framework/core/ui/CoreEvents.h"
+
+namespace PXCore::Events {
+
+// Constant-initialised, so components made by other static initialisers may already subscribe.
+constinit Event<CoreEvents::PopupDelegate> CoreEvents::PopupShown;
+constinit Event<CoreEvents::PopupDelegate> CoreEvents::PopupClosed;
+constinit Event<CoreEvents::BasicDelegate> CoreEvents::SystemBackPressed;
+
+void CoreEvents::SendPopupShown(UI::PopUpBase* popup) { PopupShown.Send(popup); }
+void CoreEvents::SendPopupClosed(UI::PopUpBase* popup) { PopupClosed.Send(popup); }
+void CoreEvents::SendSystemBackPressed() { SystemBackPressed.Send(); }
+
+}  // namespace PXCore::Events

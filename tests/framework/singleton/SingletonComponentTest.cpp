@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/Scene.h"
@@ -133,21 +136,30 @@ TEST_F(SingletonComponentTest, RoutineRunnerRunsAndStopsRoutines) {
     EXPECT_FALSE(handle.running());
 }
 
-// Kept last in the file: the quit flag is process-wide by design.
 TEST_F(SingletonComponentTest, AfterTheQuitNotificationNothingIsCreatedButTheLiveInstanceRemains) {
-    PXCore::RoutineRunner* runner = PXCore::RoutineRunner::Instance();
-    Step();  // started behaviours receive the quit notification
-    const std::size_t before = engine::World::Get().liveObjectCount();
+    // The quit flag is process-wide, so the quit happens in a fresh process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto quitBehavesAsExpected = [this] {
+        PXCore::RoutineRunner* runner = PXCore::RoutineRunner::Instance();
+        Step();  // started behaviours receive the quit notification
+        const std::size_t before = engine::World::Get().liveObjectCount();
 
-    engine::PlayerLoop::Quit();
+        engine::PlayerLoop::Quit();
 
-    EXPECT_EQ(NeverUsedService::Instance(), nullptr);
-    EXPECT_EQ(NeverUsedService::initCalls, 0);
-    EXPECT_EQ(engine::World::Get().liveObjectCount(), before);
-    EXPECT_EQ(PXCore::RoutineRunner::Instance(), runner);
-
-    engine::DestroyImmediate(&runner->gameObject());
-    EXPECT_EQ(PXCore::RoutineRunner::Instance(), nullptr);
+        bool ok = true;
+        const auto check = [&ok](bool holds, const char* what) {
+            if (!holds) std::cerr << what << "\n";
+            ok = ok && holds;
+        };
+        check(NeverUsedService::Instance() == nullptr, "a never-used service was created during quit");
+        check(NeverUsedService::initCalls == 0, "a never-used service was initialised during quit");
+        check(engine::World::Get().liveObjectCount() == before, "objects were created during quit");
+        check(PXCore::RoutineRunner::Instance() == runner, "the live instance was not returned");
+        engine::DestroyImmediate(&runner->gameObject());
+        check(PXCore::RoutineRunner::Instance() == nullptr, "a lost instance was replaced during quit");
+        return ok;
+    };
+    EXPECT_EXIT(std::exit(quitBehavesAsExpected() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "framework/audio/AudioInterface.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/core/input/PXInputController.h"
 #include "framework/core/save/SaveDataInterface.h"
 #include "framework/core/save/SaveDataManager.h"
@@ -12,6 +14,8 @@
 #include "framework/core/services/NetworkSettingsManager.h"
 #include "framework/core/services/UseStatsManager.h"
 #include "framework/core/services/Vavivaza.h"
+#include "framework/core/ui/PopUpSounds.h"
+#include "framework/haptics/HapticsManager.h"
 
 namespace PXCore {
 
@@ -21,6 +25,7 @@ void Bootstrap::Reflect(engine::Fields& f) {
     f("m_saveDataInterface", m_saveDataInterface);
     f("m_coreUIConfig", m_coreUIConfig);
     f("m_inputSettings", m_inputSettings);
+    f("m_audioInterface", m_audioInterface);
 }
 
 void Bootstrap::Awake() {
@@ -31,6 +36,8 @@ void Bootstrap::Awake() {
     s_instance.Reset(this);
     if (!transform().parent()) engine::SceneManager::DontDestroyOnLoad(gameObject());
     CreateCoreServices();
+    CreateAudioServices();
+    CreateHapticsServices();
 }
 
 void Bootstrap::CreateCoreServices() {
@@ -50,6 +57,27 @@ void Bootstrap::CreateCoreServices() {
     Vavivaza::Instance().InitialiseCoreVavivaza(m_saveDataManager, std::move(useStats), std::move(device),
                                                 std::move(coreUI), engine::Ref<Input::PXInputController>(input),
                                                 std::move(network));
+}
+
+void Bootstrap::CreateAudioServices() {
+    // 3. The audio manager with the project's audio configuration.
+    auto* audio = gameObject().AddComponent<PXAudio::AudioManager>();
+    audio->Initialise(m_audioInterface);
+    Vavivaza::Instance().InitialiseAudioVavivaza(engine::Ref<PXAudio::AudioManager>(audio));
+    UI::SetSoundEffectPlayer([](std::string_view clipName) {
+        const AudioAccess* access = Vavivaza::Instance().Audio();
+        const auto* soundList = access ? access->AudioSoundList() : nullptr;
+        if (const auto* clip = soundList ? soundList->Find(clipName) : nullptr) access->PlaySFX(*clip);
+    });
+}
+
+void Bootstrap::CreateHapticsServices() {
+    // 4. The haptics manager on an object of its own beside the bootstrap.
+    engine::GameObject* holder = engine::GameObject::Create("Haptics", transform().parent());
+    if (!holder->transform().parent()) engine::SceneManager::DontDestroyOnLoad(*holder);
+    auto* haptics = holder->AddComponent<PXHaptics::HapticsManager>();
+    haptics->Initialise();
+    Vavivaza::Instance().InitialiseHapticsVavivaza(engine::Ref<PXHaptics::HapticsManager>(haptics));
 }
 
 void Bootstrap::OnDestroy() {

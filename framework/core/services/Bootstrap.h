@@ -14,6 +14,10 @@ namespace PXCore::Input {
 struct PXInputSettings;
 }
 
+namespace PXAudio::Interface {
+class AudioInterface;
+}
+
 namespace PXCore {
 
 struct CoreUIConfig;
@@ -33,11 +37,15 @@ public:
 
 private:
     void CreateCoreServices();
+    void CreateAudioServices();
+    void CreateHapticsServices();
 
     // The project's save configuration; when unset, the SaveDataInterface beside the bootstrap.
     engine::Ref<SaveData::SaveDataInterface> m_saveDataInterface;
     std::shared_ptr<const CoreUIConfig> m_coreUIConfig;
     std::shared_ptr<const Input::PXInputSettings> m_inputSettings;
+    // The project's audio configuration; without one the audio manager has no channels.
+    std::shared_ptr<const PXAudio::Interface::AudioInterface> m_audioInterface;
     std::shared_ptr<SaveData::SaveDataManager> m_saveDataManager;
 
     static inline engine::Ref<Bootstrap> s_instance;

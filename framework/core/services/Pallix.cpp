@@ -13,6 +13,18 @@ CoreAccess& Pallix::Core() {
     return *core;
 }
 
+AudioAccess& Pallix::Audio() {
+    AudioAccess* audio = Vavivaza::Instance().Audio();
+    if (!audio) throw std::logic_error("Pallix used before the bootstrap created the audio manager");
+    return *audio;
+}
+
+HapticsAccess& Pallix::Haptics() {
+    HapticsAccess* haptics = Vavivaza::Instance().Haptics();
+    if (!haptics) throw std::logic_error("Pallix used before the bootstrap created the haptics manager");
+    return *haptics;
+}
+
 std::int32_t Pallix::GetInt(std::string_view bucketKey, std::int32_t defaultValue, std::string_view subKey) {
     auto* store = Store();
     return store ? store->GetInt(bucketKey, subKey, defaultValue) : defaultValue;
@@ -66,6 +78,35 @@ std::int32_t Pallix::IncrementAndSetInt(std::string_view bucketKey, std::string_
 
 void Pallix::Save() {
     if (auto* store = Store()) store->Save();
+}
+
+void Pallix::PlaySFX(const PXAudio::AudioClipReference& clipRef, int delay, bool force, bool looping,
+                     const Callback& callback, int channel, float pitch) {
+    Audio().PlaySFX(clipRef, delay, force, looping, callback, channel, pitch);
+}
+
+void Pallix::PlayMusic(const PXAudio::AudioClipReference& clipRef, int delay, bool force, bool looping,
+                       const Callback& callback, int channel, float pitch) {
+    Audio().PlayMusic(clipRef, delay, force, looping, callback, channel, pitch);
+}
+
+void Pallix::StopSFX(int channel) { Audio().StopSFX(channel); }
+
+void Pallix::PlayOneShotSFX(const PXAudio::AudioClipReference& clip, float volume, int channel, float pitch) {
+    Audio().PlayOneShotSFX(clip, volume, channel, pitch);
+}
+
+void Pallix::SetChannelVolume(int channel, float volume) { Audio().SetChannelVolume(channel, volume); }
+
+void Pallix::SetChannelVolumeInTime(int channel, float volume, float time) {
+    Audio().SetChannelVolumeInTime(channel, volume, time);
+}
+
+void Pallix::TriggerHaptics(PXHaptics::HapticType type) { Haptics().TriggerHaptics(type); }
+
+void Pallix::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst,
+                                 PXHaptics::HapticType hapticType, bool useRealTime) {
+    Haptics().TriggerHapticsBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
 }
 
 bool Pallix::IsInAirplaneMode() { return NetworkSettingsManager::IsAirplaneMode(); }

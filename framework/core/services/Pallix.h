@@ -9,6 +9,7 @@
 
 #include "framework/core/save/SaveDataManager.h"
 #include "framework/core/services/Vavivaza.h"
+#include "framework/haptics/HapticType.h"
 
 namespace PXCore {
 
@@ -56,6 +57,24 @@ public:
     // Writes every dirty bucket, then flushes the preferences store.
     static void Save();
 
+    // Sounds, through the audio manager.
+    static void PlaySFX(const PXAudio::AudioClipReference& clipRef, int delay = 0, bool force = true,
+                        bool looping = false, const Callback& callback = nullptr, int channel = 2, float pitch = 1.0f);
+    static void PlayMusic(const PXAudio::AudioClipReference& clipRef, int delay = 0, bool force = true,
+                          bool looping = false, const Callback& callback = nullptr, int channel = 1,
+                          float pitch = 1.0f);
+    static void StopSFX(int channel = 2);
+    static void PlayOneShotSFX(const PXAudio::AudioClipReference& clip, float volume = 1.0f, int channel = 2,
+                               float pitch = 1.0f);
+    static void SetChannelVolume(int channel, float volume);
+    static void SetChannelVolumeInTime(int channel, float volume, float time);
+
+    // Pulses, through the haptics manager.
+    static void TriggerHaptics(PXHaptics::HapticType type);
+    static void TriggerHapticsBurst(int hapticBurstAmount = 15, float timeBetweenHapticsBurst = 0.1f,
+                                    PXHaptics::HapticType hapticType = PXHaptics::HapticType::MEDIUM,
+                                    bool useRealTime = false);
+
     static bool IsInAirplaneMode();
     // Always true; the callback is never called.
     static bool CheckCanPlay(const Callback& closeCallback = nullptr);
@@ -70,6 +89,8 @@ public:
     static void ShowRateUs();
 
     static CoreAccess& Core();
+    static AudioAccess& Audio();
+    static HapticsAccess& Haptics();
 
 private:
     static SaveData::SaveDataManager* Store() { return Core().saveDataManager(); }

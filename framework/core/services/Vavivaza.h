@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/scene/Ref.h"
@@ -12,10 +14,13 @@ class PXInputController;
 }
 namespace PXAudio {
 class AudioManager;
-}
+struct AudioClipReference;
+struct AudioSoundList;
+}  // namespace PXAudio
 namespace PXHaptics {
 class HapticsManager;
-}
+enum class HapticType : std::int32_t;
+}  // namespace PXHaptics
 
 namespace PXCore {
 
@@ -56,20 +61,48 @@ private:
     std::shared_ptr<NetworkSettingsManager> m_networkSettingsManager;
 };
 
+// The audio manager's operations as the facade offers them. Once the manager is gone (the
+// application quits) plays do nothing, the switches read as off and the sound list as none.
 class AudioAccess {
 public:
+    using Callback = std::function<void()>;
+
     explicit AudioAccess(engine::Ref<PXAudio::AudioManager> audioManager) : m_audioManager(std::move(audioManager)) {}
     PXAudio::AudioManager* audioManager() const { return m_audioManager.Get(); }
+
+    void PlaySFX(const PXAudio::AudioClipReference& clipRef, int delay = 0, bool force = true, bool looping = false,
+                 Callback callback = nullptr, int channel = 2, float pitch = 1.0f) const;
+    void PlayMusic(const PXAudio::AudioClipReference& clipRef, int delay = 0, bool force = true, bool looping = false,
+                   Callback callback = nullptr, int channel = 1, float pitch = 1.0f) const;
+    void StopSFX(int channel = 2) const;
+    void PlayOneShotSFX(const PXAudio::AudioClipReference& clip, float volume = 1.0f, int channel = 2,
+                        float pitch = 1.0f) const;
+    void SetChannelVolume(int channel, float volume) const;
+    void SetChannelVolumeInTime(int channel, float volume, float time) const;
+
+    const PXAudio::AudioSoundList* AudioSoundList() const;
+    bool SFXEnabled() const;
+    void SetSFXEnabled(bool enabled) const;
+    bool MusicEnabled() const;
+    void SetMusicEnabled(bool enabled) const;
 
 private:
     engine::Ref<PXAudio::AudioManager> m_audioManager;
 };
 
+// The haptics manager's operations as the facade offers them; nothing happens once it is gone.
 class HapticsAccess {
 public:
     explicit HapticsAccess(engine::Ref<PXHaptics::HapticsManager> hapticsManager)
         : m_hapticsManager(std::move(hapticsManager)) {}
     PXHaptics::HapticsManager* hapticsManager() const { return m_hapticsManager.Get(); }
+
+    void TriggerHaptics(PXHaptics::HapticType type) const;
+    void TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst, PXHaptics::HapticType hapticType,
+                             bool useRealTime) const;
+    bool GetSupported() const;
+    bool GetEnabled() const;
+    void SetEnabled(bool enabled) const;
 
 private:
     engine::Ref<PXHaptics::HapticsManager> m_hapticsManager;

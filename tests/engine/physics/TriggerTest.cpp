@@ -174,3 +174,32 @@ TEST_F(PhysicsTest, ABodysOwnTriggerDoesNotReportItsOwnColliders) {
     StepPhysics(3);
     EXPECT_THAT(journal, ElementsAre("Prisoner:TriggerEnter:Player"));
 }
+
+namespace {
+
+// Like a finish line: the trigger switches itself off on the first visitor.
+class SwitchOffOnEnter : public engine::Behaviour {
+public:
+    void OnTriggerEnter(engine::Collider&) override { GetComponent<engine::Collider>()->SetEnabled(false); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, TriggerSwitchedOffInItsOwnEnterReportsTheExitOnce) {
+    auto* line = Box("Line", {0, 0, 0}, {4, 4, 1}, true);
+    line->gameObject().AddComponent<SwitchOffOnEnter>();
+    Listen(*line);
+    auto* runner = Sphere("Runner", {0, 0, -2}, 0.5f);
+    auto* body = runner->gameObject().AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    Listen(*runner);
+    body->SetVelocity({0, 0, 2});
+
+    StepPhysics(100);  // runs right through where the line was
+
+    EXPECT_EQ(Count(journal, "Line:TriggerEnter:Runner"), 1);
+    EXPECT_EQ(Count(journal, "Runner:TriggerEnter:Line"), 1);
+    EXPECT_EQ(Count(journal, "Line:TriggerExit:Runner"), 1);
+    EXPECT_EQ(Count(journal, "Runner:TriggerExit:Line"), 1);
+    EXPECT_EQ(journal.size(), 4u);
+}

@@ -35,17 +35,18 @@ FillPolygon Quad(const Rect& r) {
     return p;
 }
 
+// The sweep runs in the image's own unit square, so the angle covers the same share of the
+// picture whatever the rectangle's proportions.
 FillPolygon Radial(const Rect& rect, int origin, float amount) {
     static constexpr std::array<float, 4> kStartDegrees{-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+    static constexpr Rect kUnit(0.0f, 0.0f, 1.0f, 1.0f);
     const float start = kStartDegrees[static_cast<std::size_t>(std::clamp(origin, 0, 3))];
     const float sweep = amount * kFullCircle;
-    const float halfW = rect.width * 0.5f, halfH = rect.height * 0.5f;
-    const float cornerDegrees = std::atan2(halfH, halfW) * Mathf::Rad2Deg;
 
     // Corners met on the way, as clockwise offsets from the start.
     std::array<float, 4> offsets{};
     std::size_t corners = 0;
-    for (float corner : {cornerDegrees, 180.0f - cornerDegrees, 180.0f + cornerDegrees, -cornerDegrees}) {
+    for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         const float offset = std::fmod(start - corner + 2.0f * kFullCircle, kFullCircle);
         if (!(offset > 0.0f && offset < sweep)) continue;
         std::size_t at = corners++;
@@ -54,10 +55,11 @@ FillPolygon Radial(const Rect& rect, int origin, float amount) {
     }
 
     FillPolygon p;
-    p.points[p.count++] = rect.center();
-    p.points[p.count++] = BoundaryPoint(rect, start);
-    for (std::size_t i = 0; i < corners; ++i) p.points[p.count++] = BoundaryPoint(rect, start - offsets[i]);
-    p.points[p.count++] = BoundaryPoint(rect, start - sweep);
+    auto add = [&](Vector2 unit) { p.points[p.count++] = {rect.x + unit.x * rect.width, rect.y + unit.y * rect.height}; };
+    add(kUnit.center());
+    add(BoundaryPoint(kUnit, start));
+    for (std::size_t i = 0; i < corners; ++i) add(BoundaryPoint(kUnit, start - offsets[i]));
+    add(BoundaryPoint(kUnit, start - sweep));
     return p;
 }
 

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/HeadlessFixture.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+class DrawListBuilderTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::Screen::SetSize(800, 600);
+        GameObject* cameraObject = Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<engine::Camera>();
+    }
+
+    engine::MeshRenderer* Quad(const std::string& name, Vector3 position, std::shared_ptr<const engine::Material> material) {
+        GameObject* go = Create(name);
+        go->transform().SetPosition(position);
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMeshes::Get(engine::PrimitiveType::Quad));
+        auto* renderer = go->AddComponent<engine::MeshRenderer>();
+        renderer->SetSharedMaterial(std::move(material));
+        return renderer;
+    }
+
+    engine::Canvas* ScreenCanvas(int sortingOrder, GameObject* parent = nullptr) {
+        GameObject* go = Create("Canvas", parent);
+        go->AddComponent<engine::RectTransform>();
+        auto* canvas = go->AddComponent<engine::Canvas>();
+        canvas->SetSortingOrder(sortingOrder);
+        return canvas;
+    }
+
+    void AddImage(engine::Canvas* canvas, Color colour) {
+        GameObject* go = Create("Image", &canvas->gameObject());
+        go->AddComponent<engine::RectTransform>()->SetSizeDelta({10, 10});
+        go->AddComponent<engine::Image>()->SetColor(colour);
+    }
+
+    const engine::FrameDrawList& Build() {
+        Step();  // lays canvases out
+        builder.Build(list, engine::Screen::width(), engine::Screen::height());
+        return list;
+    }
+
+    // Colour of the first vertex of a canvas's first command.
+    Color FirstColour(const engine::CanvasDraw& canvas) const {
+        const auto& command = list.geometry.commands()[canvas.firstCommand];
+        return list.geometry.vertices()[command.firstVertex].color;
+    }
+
+    engine::Camera* camera = nullptr;
+    engine::DrawListBuilder builder;
+    engine::FrameDrawList list;
+};
+
+TEST_F(DrawListBuilderTest, SplitsOpaqueFromTransparentAndSortsTransparentFarToNear) {
+    auto glass = std::make_shared<engine::Material>(Color(0, 1, 0, 0.5f), true);
+    auto solid = std::make_shared<engine::Material>(Color::red());
+    Quad("near", {0, 0, 2}, glass);
+    Quad("far", {0, 0, 8}, glass);
+    Quad("middle", {0, 0, 5}, glass);
+    Quad("solid", {0, 0, 3}, solid);
+
+    const auto& out = Build();
+    ASSERT_EQ(out.opaque.size(), 1u);
+    EXPECT_EQ(out.opaque[0].color, Color::red());
+    ASSERT_EQ(out.transparent.size(), 3u);
+    EXPECT_FLOAT_EQ(out.transparent[0].viewDepth, 8.0f);
+    EXPECT_FLOAT_EQ(out.transparent[1].viewDepth, 5.0f);
+    EXPECT_FLOAT_EQ(out.transparent[2].viewDepth, 2.0f);
+}
+
+TEST_F(DrawListBuilderTest, OpaqueDrawsOfOneMaterialAreAdjacent) {
+    auto a = std::make_shared<engine::Material>(Color::red());
+    auto b = std::make_shared<engine::Material>(Color::blue());
+    for (int i = 0; i < 6; ++i) Quad("q", {static_cast<float>(i), 0, 4}, i % 2 ? a : b);
+
+    const auto& out = Build();
+    ASSERT_EQ(out.opaque.size(), 6u);
+    int changes = 0;
+    for (std::size_t i = 1; i < out.opaque.size(); ++i) changes += out.opaque[i].material != out.opaque[i - 1].material;
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DrawListBuilderTest, LeavesOutWhatIsNotShown) {
+    auto solid = std::make_shared<engine::Material>(Color::white());
+    Quad("shown", {0, 0, 4}, solid);
+    Quad("inactive", {0, 0, 4}, solid)->gameObject().SetActive(false);
+    Quad("disabled", {0, 0, 4}, solid)->SetEnabled(false);
+    Create("no mesh")->AddComponent<engine::MeshRenderer>();
+
+    const auto& out = Build();
+    ASSERT_EQ(out.opaque.size(), 1u);
+    EXPECT_EQ(out.opaque[0].model.GetPosition(), Vector3(0, 0, 4));
+}
+
+TEST_F(DrawListBuilderTest, UsesTheCameraRectangleAndBackground) {
+    camera->SetRect({0.0f, 0.1f, 1.0f, 0.8f});
+    camera->SetBackgroundColor(Color(0.2f, 0.3f, 0.4f));
+
+    const auto& out = Build();
+    ASSERT_TRUE(out.hasCamera);
+    EXPECT_FLOAT_EQ(out.viewportPixels.y, 60.0f);
+    EXPECT_FLOAT_EQ(out.viewportPixels.height, 480.0f);
+    EXPECT_FLOAT_EQ(out.viewportPixels.width, 800.0f);
+    EXPECT_EQ(out.background, Color(0.2f, 0.3f, 0.4f));
+}
+
+TEST_F(DrawListBuilderTest, WithoutACameraOnlyScreenCanvasesAreDrawn) {
+    camera->gameObject().SetActive(false);
+    Quad("mesh", {0, 0, 4}, std::make_shared<engine::Material>());
+    AddImage(ScreenCanvas(0), Color::red());
+
+    const auto& out = Build();
+    EXPECT_FALSE(out.hasCamera);
+    EXPECT_TRUE(out.opaque.empty());
+    EXPECT_EQ(out.screenCanvases.size(), 1u);
+}
+
+TEST_F(DrawListBuilderTest, ScreenCanvasesFollowSortingOrderAndNestedOnesAreDrawnOnce) {
+    engine::Canvas* front = ScreenCanvas(5);
+    AddImage(front, Color::red());
+    engine::Canvas* back = ScreenCanvas(1);
+    AddImage(back, Color::blue());
+    engine::Canvas* nested = ScreenCanvas(-1, &front->gameObject());
+    AddImage(nested, Color::green());
+
+    const auto& out = Build();
+    ASSERT_EQ(out.screenCanvases.size(), 3u);
+    EXPECT_EQ(FirstColour(out.screenCanvases[0]), Color::green());
+    EXPECT_EQ(FirstColour(out.screenCanvases[1]), Color::blue());
+    EXPECT_EQ(FirstColour(out.screenCanvases[2]), Color::red());
+    EXPECT_EQ(out.geometry.vertices().size(), 3u * 6u);  // three quads, none twice
+}
+
+TEST_F(DrawListBuilderTest, ImagesAreInScreenPixels) {
+    engine::Canvas* canvas = ScreenCanvas(0);
+    AddImage(canvas, Color::white());
+
+    const auto& out = Build();
+    ASSERT_EQ(out.screenCanvases.size(), 1u);
+    float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
+    for (const auto& v : out.geometry.vertices()) {
+        xMin = std::min(xMin, v.position.x), xMax = std::max(xMax, v.position.x);
+        yMin = std::min(yMin, v.position.y), yMax = std::max(yMax, v.position.y);
+    }
+    EXPECT_FLOAT_EQ(xMin, 395.0f);
+    EXPECT_FLOAT_EQ(xMax, 405.0f);
+    EXPECT_FLOAT_EQ(yMin, 295.0f);
+    EXPECT_FLOAT_EQ(yMax, 305.0f);
+}
+
+TEST_F(DrawListBuilderTest, LinesComeFirstInTheGeometryTintedByTheirMaterial) {
+    AddImage(ScreenCanvas(0), Color::white());
+    auto* line = Create("Line")->AddComponent<engine::LineRenderer>();
+    line->SetPositions({{-1, 0, 5}, {0, 0, 5}, {1, 0, 5}});
+    line->SetStartColor(Color::white());
+    line->SetEndColor(Color::white());
+    line->SetSharedMaterial(std::make_shared<engine::Material>(Color(1, 0.5f, 0, 1)));
+
+    const auto& out = Build();
+    ASSERT_EQ(out.lineCommandCount, 1u);
+    const auto& command = out.geometry.commands()[0];
+    EXPECT_EQ(command.vertexCount, 2u * 2u * 3u);  // two segments of two triangles
+    EXPECT_EQ(out.geometry.vertices()[command.firstVertex].color, Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(out.screenCanvases[0].firstCommand, 1u);
+}
+
+}  // namespace

@@ -1,52 +1,48 @@
 #include "framework/audio/AudioSoundList.h"
 
+#include <array>
+
 #include "engine/assets/Assets.h"
 
 namespace PXAudio {
 
 ENGINE_REGISTER_ASSET(AudioSoundList, "AudioSoundList");
 
-void AudioSoundList::Reflect(engine::Fields& f) {
-    f("Example", Example);
-    f("ButtonPositive", ButtonPositive);
-    f("ButtonNegative", ButtonNegative);
-    f("AutoButton", AutoButton);
-    f("UpgradeButton", UpgradeButton);
-    f("Talk", Talk);
-    f("NewRecord", NewRecord);
-    f("PrizeBoxCoins", PrizeBoxCoins);
-    f("PrizeBoxTopReward", PrizeBoxTopReward);
-    f("PrizeBoxKeyUnlocked", PrizeBoxKeyUnlocked);
-    f("ProgressRewardTargetHit", ProgressRewardTargetHit);
-    f("MusicMain", MusicMain);
-    f("MusicMenu", MusicMenu);
-}
-
 namespace {
 
-// Walks the reflected entries so that the lookup by name can never drift from the field list.
-class EntryFinder final : public engine::Fields {
-public:
-    explicit EntryFinder(std::string_view name) : m_name(name) {}
-    const AudioClipReference* found() const { return m_found; }
+struct Entry {
+    const char* name;
+    AudioClipReference AudioSoundList::*member;
+};
 
-protected:
-    void Visit(const engine::FieldRef& field) override {
-        if (!m_found && field.name == m_name) m_found = static_cast<const AudioClipReference*>(field.value);
-    }
-
-private:
-    std::string_view m_name;
-    const AudioClipReference* m_found = nullptr;
+// One list for both the content fields and the lookup by name, so the two never drift apart.
+constexpr std::array ENTRIES{
+    Entry{"Example", &AudioSoundList::Example},
+    Entry{"ButtonPositive", &AudioSoundList::ButtonPositive},
+    Entry{"ButtonNegative", &AudioSoundList::ButtonNegative},
+    Entry{"AutoButton", &AudioSoundList::AutoButton},
+    Entry{"UpgradeButton", &AudioSoundList::UpgradeButton},
+    Entry{"Talk", &AudioSoundList::Talk},
+    Entry{"NewRecord", &AudioSoundList::NewRecord},
+    Entry{"PrizeBoxCoins", &AudioSoundList::PrizeBoxCoins},
+    Entry{"PrizeBoxTopReward", &AudioSoundList::PrizeBoxTopReward},
+    Entry{"PrizeBoxKeyUnlocked", &AudioSoundList::PrizeBoxKeyUnlocked},
+    Entry{"ProgressRewardTargetHit", &AudioSoundList::ProgressRewardTargetHit},
+    Entry{"MusicMain", &AudioSoundList::MusicMain},
+    Entry{"MusicMenu", &AudioSoundList::MusicMenu},
 };
 
 }  // namespace
 
+void AudioSoundList::Reflect(engine::Fields& f) {
+    for (const Entry& entry : ENTRIES) f(entry.name, this->*entry.member);
+}
+
 const AudioClipReference* AudioSoundList::Find(std::string_view name) const {
-    EntryFinder finder(name);
-    // Reflect only lists the fields; it does not change them.
-    const_cast<AudioSoundList*>(this)->Reflect(finder);
-    return finder.found();
+    for (const Entry& entry : ENTRIES) {
+        if (name == entry.name) return &(this->*entry.member);
+    }
+    return nullptr;
 }
 
 }  // namespace PXAudio

@@ -37,7 +37,17 @@ void Animator::Rebuild() {
     m_layers.clear();
     m_bindings.Clear();
     if (!m_built) return;
-    for (const AnimatorLayer& layer : m_built->layers()) m_layers.emplace_back(layer);
+    for (const AnimatorLayer& layer : m_built->layers()) {
+        if (layer.defaultStateIndex < 0 || static_cast<std::size_t>(layer.defaultStateIndex) >= layer.m_states.size()) {
+            // Refused once, not on every later update.
+            m_Controller.reset();
+            m_built.reset();
+            m_layers.clear();
+            throw std::logic_error("Animator on '" + name() + "': its controller was not prepared (layer \"" +
+                                   layer.m_name + "\" has no default state); call AnimatorController::Prepare()");
+        }
+        m_layers.emplace_back(layer);
+    }
 }
 
 const AnimatorLayerPlayer& Animator::LayerAt(int layer) const {

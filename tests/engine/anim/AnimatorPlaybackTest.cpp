@@ -237,6 +237,16 @@ TEST_F(AnimatorTest, ClipInfoNamesThePlayingClipAndItsLength) {
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f) << "a zero-length state is over at once";
 }
 
+TEST_F(AnimatorTest, RefusesAControllerThatWasNeverPrepared) {
+    auto raw = std::make_shared<engine::AnimatorController>();
+    raw->layers().push_back(Layer("Base Layer", {{"Idle", Clip(1.0f, true)}}));
+    Animator* animator = Animated(nullptr);
+    EXPECT_THROW(animator->SetController(raw), std::logic_error);
+    EXPECT_EQ(animator->layerCount(), 0);
+    EXPECT_EQ(animator->controller(), nullptr);
+    EXPECT_NO_THROW(animator->Update(0.1f));
+}
+
 TEST(AnimatorHash, IsTheStandardCrc32OfTheName) {
     EXPECT_EQ(Animator::StringToHash("123456789"), static_cast<int>(0xCBF43926u));
     EXPECT_EQ(Animator::StringToHash(""), 0);

@@ -4,6 +4,7 @@
 //
 // Exit code 0 when the whole file was read, 1 when it is unreadable or ends early (what was read
 // is still printed), 2 for a usage error.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -33,6 +34,13 @@ std::string EventList(std::int32_t mask) {
         list += std::to_string(bit);
     }
     return list;
+}
+
+// The count field of a file whose frames could not be read.
+std::int32_t DeclaredFrameCount(const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(bytes[16 + i]) << (8 * i);
+    return std::bit_cast<std::int32_t>(bits);
 }
 
 void PrintFrames(const GhostRunData& run) {
@@ -83,6 +91,9 @@ int main(int argc, char** argv) {
             std::printf("trailing bytes: %zu after the last frame (ignored)\n", bytes.size() - expected);
         }
         if (!headerOnly) PrintFrames(run);
+    } else if (bytes.size() >= GhostFileFormat::HEADER_SIZE) {
+        std::printf("frames:         %d declared, %zu whole frames present\n", DeclaredFrameCount(bytes),
+                    (bytes.size() - GhostFileFormat::HEADER_SIZE) / GhostFileFormat::FRAME_BYTES);
     }
     if (!failure.empty()) {
         std::fprintf(stderr, "ghost-dump: %s\n", failure.c_str());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game/ghosts/GhostIoError.h"
@@ -101,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Masks, GhostMaskEncoding,
                          ::testing::Values(MaskCase{0, 0.0f}, MaskCase{5, 5.0f}, MaskCase{36, 36.0f},
                                            MaskCase{1 << 23, 8388608.0f},
                                            // Bit 31 alone: the sign bit of the 32-bit mask.
-                                           MaskCase{INT_MIN, -2147483648.0f}));
+                                           MaskCase{INT_MIN, -2147483648.0f}),
+                         [](const ::testing::TestParamInfo<MaskCase>& info) {
+                             return "Mask" + std::to_string(static_cast<std::uint32_t>(info.param.mask));
+                         });
 
 struct StoredMaskCase {
     float stored;
@@ -120,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Written by another tool as the unsigned value of bit 31.
                       StoredMaskCase{2147483648.0f, INT_MIN}, StoredMaskCase{1e20f, 0},
                       StoredMaskCase{std::numeric_limits<float>::quiet_NaN(), 0},
-                      StoredMaskCase{-std::numeric_limits<float>::infinity(), 0}));
+                      StoredMaskCase{-std::numeric_limits<float>::infinity(), 0}),
+    [](const ::testing::TestParamInfo<StoredMaskCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(GhostFileFormat, TruncatedBytesKeepTheFieldsReadBeforeTheEnd) {
     const std::vector<std::uint8_t> whole = HandMadeTwoFrameFile();

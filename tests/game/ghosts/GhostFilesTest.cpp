@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -155,13 +156,22 @@ TEST_F(GhostFiles, EmptyRunLoadsWithAnEmptyFrameArray) {
     EXPECT_TRUE(run->m_frames->empty());
 }
 
-TEST_F(GhostFiles, MissingFileLogsTheOpenFailureAndSkipsTheCallback) {
-    engine::LogCapture log(true);
-    EXPECT_EQ(Load("Track_l7_g0"), nullptr);
-    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    const std::vector<engine::LogLine> lines = log.lines();
-    const auto error = std::find_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.level == LogLevel::Error; });
-    EXPECT_TRUE(error->message.ends_with(": No such file or directory\n Cannot open file.")) << error->message;
+TEST_F(GhostFiles, UnopenableFileLogsTheOpenFailureAndSkipsTheCallback) {
+    std::filesystem::create_directories(ghostFolder() / "Track_l9_g0");
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    for (const Case c : {Case{"Track_l7_g0", ": No such file or directory"}, Case{"Track_l9_g0", ": Is a directory"}}) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log(true);
+        EXPECT_EQ(Load(c.name), nullptr);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        const std::vector<engine::LogLine> lines = log.lines();
+        const auto error =
+            std::find_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.level == LogLevel::Error; });
+        EXPECT_TRUE(error->message.ends_with(std::string(c.reason) + "\n Cannot open file.")) << error->message;
+    }
 }
 
 TEST_F(GhostFiles, TruncatedFileLogsTheReadFailureAndHandsBackWhatWasRead) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -57,6 +58,27 @@ TEST_F(GhostWebLoad, FetchesTheGhostFileUnderAUrlRoot) {
     EXPECT_FLOAT_EQ(run->m_frameRate, 10.0f);
     ASSERT_TRUE(run->m_frames.has_value());
     EXPECT_EQ(*run->m_frames, TWO_FRAMES);
+}
+
+TEST_F(GhostWebLoad, LoadsInFlightTogetherEachCallTheirOwnCallback) {
+    ghost_testing::LoopbackFileServer first(200, AsText(GhostFileFormat::Encode(1.0f, 10.0f, TWO_FRAMES)));
+    ghost_testing::LoopbackFileServer second(200, AsText(GhostFileFormat::Encode(2.0f, 10.0f, {})));
+    std::vector<std::string> received;
+    StreamingAssets::OverridePath(first.rootUrl());
+    GhostManager::Instance()->LoadGhostData("Track_l1_g0", [&](std::shared_ptr<const GhostManager::GhostData> run) {
+        received.push_back("first " + run->m_fileName + " " + std::to_string(run->m_frames->size()));
+    });
+    StreamingAssets::OverridePath(second.rootUrl());
+    GhostManager::Instance()->LoadGhostData("Track_l1_g1", [&](std::shared_ptr<const GhostManager::GhostData> run) {
+        received.push_back("second " + run->m_fileName + " " + std::to_string(run->m_frames->size()));
+    });
+    for (int frame = 0; frame < 10 && received.size() < 2; ++frame) {
+        Step();
+        engine::Web::WaitAll(std::chrono::seconds(5));
+    }
+    Step();
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received, (std::vector<std::string>{"first Track_l1_g0 2", "second Track_l1_g1 0"}));
 }
 
 TEST_F(GhostWebLoad, AFailedAnswerReadsAsNoBytesAndHandsBackOnlyTheName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, const std::strin
 }
 
 struct PlacingCase {
+    const char* name;
     const char* loaderScene;
     // Scenes loaded one by one with the chain restarted at the origin; the last one is checked.
     std::vector<std::string> scenes;
@@ -29,6 +31,8 @@ struct PlacingCase {
     Vector3 nextPoint;
     Vector3 nextForward;
 };
+
+void PrintTo(const PlacingCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneRootPlacingTest : public stages_test::StageTest, public ::testing::WithParamInterface<PlacingCase> {};
 
@@ -51,10 +55,14 @@ TEST_P(SceneRootPlacingTest, PutsItsStartPointOnTheChainingPointAndHandsOnItsEnd
 
 INSTANTIATE_TEST_SUITE_P(
     Orientation, SceneRootPlacingTest,
-    ::testing::Values(PlacingCase{"LoaderStraight", {"PartA"}, {0, 0, 5}, {0, 0, 10}, {0, 0, 1}},
-                      PlacingCase{"LoaderOriented", {"TurnRight", "PartA"}, {5, 0, 0}, {10, 0, 0}, {1, 0, 0}},
-                      // Without orientation the carried direction is recorded but the root stays unturned.
-                      PlacingCase{"LoaderStraight", {"TurnRight", "PartA"}, {0, 0, 5}, {0, 0, 10}, {0, 0, 1}}));
+    ::testing::Values(
+        PlacingCase{"Unturned", "LoaderStraight", {"PartA"}, {0, 0, 5}, {0, 0, 10}, {0, 0, 1}},
+        PlacingCase{"TurnedToTheCarriedDirection", "LoaderOriented", {"TurnRight", "PartA"}, {5, 0, 0}, {10, 0, 0},
+                    {1, 0, 0}},
+        // Without orientation the carried direction is recorded but the root stays unturned.
+        PlacingCase{"DirectionIgnoredWithoutOrientation", "LoaderStraight", {"TurnRight", "PartA"}, {0, 0, 5},
+                    {0, 0, 10}, {0, 0, 1}}),
+    [](const ::testing::TestParamInfo<PlacingCase>& info) { return std::string(info.param.name); });
 
 class SceneRootTest : public stages_test::StageTest {};
 

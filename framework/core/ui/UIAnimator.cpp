@@ -38,6 +38,7 @@ void UIAnimator::PlayAnimation(std::string_view animationName, Callback onFinish
 
     const UIAnimState& state = m_animStates[*requested];
     m_startPosition = transform().localPosition();
+    m_relativePlacement.reset();
     m_isOverrideFirstPosition = state.overrideFirstPosition;
     m_isRelativePosition = state.isPositionRelative;
     m_layer = layer;
@@ -204,7 +205,11 @@ engine::Animator* UIAnimator::AnimatorWithLayer() const {
 void UIAnimator::ControlPosition() {
     engine::Transform& t = transform();
     if (m_isRelativePosition) {
-        t.SetLocalPosition(t.localPosition() + m_startPosition);
+        // The offset goes onto the pose the animator wrote this frame. Where it wrote none (stopped,
+        // or a state that does not move the object) adding it again would send the object away.
+        if (m_relativePlacement && t.localPosition() == *m_relativePlacement) return;
+        m_relativePlacement = t.localPosition() + m_startPosition;
+        t.SetLocalPosition(*m_relativePlacement);
     } else if (m_isOverrideFirstPosition) {
         float blend = 0.0f;
         if (m_animStarted) {

@@ -97,6 +97,8 @@ private:
     bool m_isOverrideFirstPosition = false;
     bool m_isRelativePosition = false;
     std::int32_t m_layer = 0;
+    // Where the relative position control last put the object.
+    std::optional<engine::Vector3> m_relativePlacement;
 };
 
 }  // namespace PXCore::UI

@@ -175,12 +175,17 @@ TEST_F(UIAnimatorTest, StateTheAnimatorLacksStaysIncomingForever) {
 
 TEST_F(UIAnimatorTest, RelativePositionOffsetsTheAnimationByWhereTheObjectStood) {
     Build();
-    UIAnimatorTest::ui->GetAnimStateFromAnimationName("Slide")->isPositionRelative = true;
+    ui->GetAnimStateFromAnimationName("Slide")->isPositionRelative = true;
     root->transform().SetLocalPosition({3, 1, 0});
     ui->PlayAnimation("Slide");
     StepSeconds(0.5f);
     const float t = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
     EXPECT_NEAR(root->transform().localPosition().x, 3.0f + t, 1e-4f);
+
+    ui->StopAnimator();
+    const engine::Vector3 held = root->transform().localPosition();
+    Step(3);
+    EXPECT_EQ(root->transform().localPosition(), held) << "without a new pose the offset is not added again";
 }
 
 TEST_F(UIAnimatorTest, OverrideFirstPositionBlendsFromTheStartIntoTheAnimation) {

@@ -90,8 +90,9 @@ void GhostPlayer::FixedUpdate() {
     const float f = std::max(m_time * m_ghostData->m_frameRate, 0.0f);
     const auto lastIndex = static_cast<float>(static_cast<long long>(frames.size()) - 1);
     if (!(f < lastIndex)) {
-        controller->Finish();
+        // Dropped before the call, so that a controller may start its next run from Finish().
         m_ghostData.reset();
+        controller->Finish();
         return;
     }
     const int a = static_cast<int>(f);

@@ -41,14 +41,6 @@ void SampleGhostRunner::Play(std::shared_ptr<const GhostManager::GhostData> run)
     if (GhostPlayer* player = m_player.Get()) player->StartPlayback(m_run);
 }
 
-void SampleGhostRunner::Update() {
-    // The player drops its run right after Finish(), so the replay starts on the next frame.
-    if (!m_replayPending || !m_run) return;
-    m_replayPending = false;
-    GameplayEvents::SendRestartGameEvent();
-    if (GhostPlayer* player = m_player.Get()) player->StartPlayback(m_run);
-}
-
 void SampleGhostRunner::TriggerEvent(int recordedEvent) {
     ++m_eventsSeen;
     m_hopStartTime = engine::Time::time();
@@ -57,7 +49,10 @@ void SampleGhostRunner::TriggerEvent(int recordedEvent) {
 
 void SampleGhostRunner::Finish() {
     ++m_runsFinished;
-    m_replayPending = m_loop;
+    if (!m_loop || !m_run) return;
+    // Rewinds the player's clock and start position, so the replay blends in from the finish.
+    GameplayEvents::SendRestartGameEvent();
+    if (GhostPlayer* player = m_player.Get()) player->StartPlayback(m_run);
 }
 
 float SampleGhostRunner::HopOffset() const {

@@ -14,7 +14,6 @@
 class SampleGhostRunner : public engine::Behaviour, public IGhostPlayerInterface {
 public:
     void Start() override;
-    void Update() override;
     void Reflect(engine::Fields& f) override;
 
     void TriggerEvent(int recordedEvent) override;
@@ -37,7 +36,6 @@ private:
 
     engine::Ref<GhostPlayer> m_player;
     std::shared_ptr<const GhostManager::GhostData> m_run;
-    bool m_replayPending = false;
     float m_hopStartTime = -1.0f;
     int m_eventsSeen = 0;
     int m_runsFinished = 0;

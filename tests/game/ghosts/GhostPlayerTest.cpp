@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Fields.h"
@@ -245,6 +246,25 @@ TEST_F(GhostPlayback, DegenerateRunsFinishOnTheirFirstStep) {
         EXPECT_TRUE(controller.poses.empty());
         EXPECT_EQ(player->ghostData(), nullptr);
     }
+}
+
+TEST_F(GhostPlayback, AControllerMayStartTheNextRunFromFinish) {
+    struct Relay : ScriptedController {
+        void Finish() override {
+            ScriptedController::Finish();
+            if (next) player->StartPlayback(std::exchange(next, nullptr));
+        }
+        GhostPlayer* player = nullptr;
+        std::shared_ptr<const GhostManager::GhostData> next;
+    } relay;
+    relay.player = player;
+    relay.next = MakeRun(10.0f, {At({5, 0, 0}), At({6, 0, 0}), At({7, 0, 0})});
+    player->RegisterAiController(&relay);
+    player->StartPlayback(MakeRun(10.0f, {At({0, 0, 0})}));
+
+    StepPhysics(1);
+    EXPECT_EQ(relay.finishes, 1);
+    EXPECT_NE(player->ghostData(), nullptr) << "the run started from Finish() is kept";
 }
 
 TEST_F(GhostPlayback, NegativeRateHoldsTheFirstFrame) {

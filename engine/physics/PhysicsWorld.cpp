@@ -476,28 +476,44 @@ void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {
     rb.moveRotation.reset();
 }
 
-void PhysicsWorld::AfterStep(Rigidbody& body) {
+bool PhysicsWorld::AfterStep(Rigidbody& body) {
     RigidbodyBinding& rb = *body.m_binding;
     btRigidBody& object = *rb.body;
-    if (body.m_isKinematic) {
-        if (!rb.movedKinematically) return;
-    } else {
-        if (rb.driveVelocity != Vector3::zero()) {
-            // Take the drive back off, as far as it still shows: a blocked body keeps no push.
-            const btVector3 drive = ToBt(rb.driveVelocity);
-            const btVector3 along = drive.normalized();
-            const btScalar kept = object.getLinearVelocity().dot(along);
-            const btScalar removed = std::clamp(kept, btScalar(0), drive.length());
-            object.setLinearVelocity(object.getLinearVelocity() - along * removed);
-        }
-        object.setAngularVelocity(ClampLength(object.getAngularVelocity(), body.m_maxAngularVelocity));
-        if (!object.isActive()) return;
+    if (body.m_isKinematic) return rb.movedKinematically;
+    if (rb.driveVelocity != Vector3::zero()) {
+        // Take the drive back off, as far as it still shows: a blocked body keeps no push.
+        const btVector3 drive = ToBt(rb.driveVelocity);
+        const btVector3 along = drive.normalized();
+        const btScalar kept = object.getLinearVelocity().dot(along);
+        const btScalar removed = std::clamp(kept, btScalar(0), drive.length());
+        object.setLinearVelocity(object.getLinearVelocity() - along * removed);
     }
-    const btTransform& pose = object.getWorldTransform();
-    body.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-    rb.syncedVersion = body.transform().version();
-    // The body's own shapes moved with it; its triggers follow at the next sync.
-    for (Collider* collider : rb.solids) collider->m_binding->syncedVersion = collider->transform().version();
+    object.setAngularVelocity(ClampLength(object.getAngularVelocity(), body.m_maxAngularVelocity));
+    return object.isActive();
+}
+
+void PhysicsWorld::WriteBack(const std::vector<Rigidbody*>& moved) {
+    // Parents first: writing a parent's pose later would carry its children off their bodies.
+    auto depth = [](const Rigidbody* body) {
+        int levels = 0;
+        for (const Transform* t = body->transform().parent(); t; t = t->parent()) ++levels;
+        return levels;
+    };
+    std::vector<std::pair<int, Rigidbody*>> ordered;
+    ordered.reserve(moved.size());
+    for (Rigidbody* body : moved) ordered.emplace_back(depth(body), body);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [levels, body] : ordered) {
+        const btTransform& pose = body->m_binding->body->getWorldTransform();
+        body->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    }
+    // Only now are the versions final. The bodies' own shapes moved with them; triggers follow at the next sync.
+    for (Rigidbody* body : moved) {
+        RigidbodyBinding& rb = *body->m_binding;
+        rb.syncedVersion = body->transform().version();
+        for (Collider* collider : rb.solids) collider->m_binding->syncedVersion = collider->transform().version();
+    }
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -505,7 +521,10 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     for (Rigidbody* body : m_bodies) BeforeStep(*body, dt);
     m_bullet->world.stepSimulation(dt, 0);
-    for (Rigidbody* body : m_bodies) AfterStep(*body);
+    std::vector<Rigidbody*> moved;
+    for (Rigidbody* body : m_bodies)
+        if (AfterStep(*body)) moved.push_back(body);
+    WriteBack(moved);
     m_lastQuerySyncFrame = -1;
     m_contacts.Scan(m_bullet->dispatcher, *this);
 }

@@ -75,7 +75,9 @@ private:
     void SyncCollider(Collider& collider);
     void SyncRigidbody(Rigidbody& body);
     void BeforeStep(Rigidbody& body, float dt);
-    void AfterStep(Rigidbody& body);
+    // Settles the body's velocities after the step; true when its pose must go to its transform.
+    bool AfterStep(Rigidbody& body);
+    void WriteBack(const std::vector<Rigidbody*>& moved);
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;

@@ -228,3 +228,20 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughButQueriesStillSeeThem) {
     engine::Physics::ResetSettings();
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(kRagdoll, kCharacters));
 }
+
+TEST_F(PhysicsTest, ABodyUnderAMovingBodyKeepsItsOwnPath) {
+    engine::GameObject* character = Object("Character", {0, 0, 0});
+    engine::GameObject* limb = Object("Limb", {0, 5, 0}, character);
+    limb->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
+    auto* limbBody = limb->AddComponent<engine::Rigidbody>();  // steps before its parent's body
+    character->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    auto* characterBody = character->AddComponent<engine::Rigidbody>();
+    for (engine::Rigidbody* body : {limbBody, characterBody}) body->SetUseGravity(false);
+    characterBody->SetVelocity({2, 0, 0});
+    limbBody->SetVelocity({0, 0, 1});
+
+    StepPhysics(50);
+
+    EXPECT_NEAR((character->transform().position() - Vector3{2, 0, 0}).magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR((limb->transform().position() - Vector3{0, 5, 1}).magnitude(), 0.0f, 1e-3f);
+}

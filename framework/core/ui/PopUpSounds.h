@@ -11,7 +11,7 @@ inline constexpr std::string_view CLOSE_SOUND = "ButtonNegative";
 // Plays a clip of the named clip list on the sound-effect channel.
 using SoundEffectPlayer = std::function<void(std::string_view clipName)>;
 
-// The audio services plug in here once they exist; until then the close sound goes nowhere.
+// The bootstrap plugs the audio services in here; without them the close sound goes nowhere.
 void SetSoundEffectPlayer(SoundEffectPlayer player);
 
 void PlayCloseSound();

@@ -209,11 +209,20 @@ TEST_F(PopUpTest, PopupThatCannotOpenIsNeitherPlacedNorCounted) {
     EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
 }
 
-TEST_F(PopUpTest, ClosedButtonHookCloses) {
-    int calls = 0;
-    PopUpBase* popup = PopUpBase::ShowPopup<PopUpBase>(PLAIN, [&] { ++calls; });
+TEST_F(PopUpTest, OpeningAgainOnlyReplacesTheCallbackAndTheButtonHookCloses) {
+    int first = 0, second = 0;
+    PopUpBase* popup = PopUpBase::ShowPopup<PopUpBase>(PLAIN, [&] { ++first; });
+    popup->InitialiseBase([&] { ++second; });
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 1) << "one pop-up is counted once";
+    EXPECT_EQ(CoreEvents::SystemBackPressed.HandlerCount(), 1u);
+
     ASSERT_TRUE(engine::ComponentRegistry::Invoke(*popup, "OnClosedPopUpPressed"));
-    EXPECT_EQ(calls, 1);
+    popup->Close();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1) << "the closing is reported once";
+    EXPECT_EQ(heard.sounds.size(), 2u);
+    Step();
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
 }
 
 }  // namespace

@@ -245,3 +245,64 @@ TEST_F(PhysicsTest, ABodyUnderAMovingBodyKeepsItsOwnPath) {
     EXPECT_NEAR((character->transform().position() - Vector3{2, 0, 0}).magnitude(), 0.0f, 1e-3f);
     EXPECT_NEAR((limb->transform().position() - Vector3{0, 5, 1}).magnitude(), 0.0f, 1e-3f);
 }
+
+TEST_F(PhysicsTest, KinematicAndStaticObjectsFollowTheirTransformWithoutPushing) {
+    for (const bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "static");
+        engine::ResetEngine();
+        auto* mover = Box("Mover", {0, 0, 0}, {1, 1, 1});
+        if (kinematic) mover->gameObject().AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        auto* ball = Sphere("Ball", {5, 0, 0}, 0.5f);
+        auto* ballBody = ball->gameObject().AddComponent<engine::Rigidbody>();
+        ballBody->SetUseGravity(false);
+        StepPhysics(1);
+
+        mover->transform().SetPosition({0, 0, 10});  // a teleport, far from the ball
+        StepPhysics(1);
+        auto hit = engine::Physics::Raycast({0, 0, 5}, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, mover);
+        EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+        EXPECT_EQ(ballBody->velocity(), Vector3::zero());
+    }
+}
+
+TEST_F(PhysicsTest, KinematicPartsBecomeARagdollAndBack) {
+    engine::GameObject* character = Object("Character", {0, 2, 0});
+    std::vector<engine::Rigidbody*> parts;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* part = Object("Part", {static_cast<float>(i), 2, 0}, character);
+        part->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
+        auto* body = part->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        parts.push_back(body);
+    }
+    StepPhysics(10);
+    for (engine::Rigidbody* part : parts) EXPECT_NEAR(part->transform().position().y, 2.0f, 1e-5f);
+
+    // Moving the character carries the kinematic parts along.
+    character->transform().SetPosition({0, 2, 3});
+    StepPhysics(1);
+    EXPECT_NEAR(parts[0]->position().z, 3.0f, 1e-5f);
+
+    for (engine::Rigidbody* part : parts) {
+        part->SetIsKinematic(false);
+        part->AddForce({0, 3, -2}, ForceMode::VelocityChange);
+        part->SetMaxAngularVelocity(1000.0f);
+        part->AddTorque({0, 0, 30}, ForceMode::VelocityChange);
+    }
+    StepPhysics(1);
+    for (engine::Rigidbody* part : parts) {
+        EXPECT_NEAR(part->velocity().z, -2.0f, 1e-3f);
+        EXPECT_NEAR(part->velocity().y, 3.0f - 9.81f * 0.02f, 1e-3f);
+        EXPECT_GT(part->angularVelocity().z, 20.0f);
+    }
+    StepPhysics(10);
+    EXPECT_LT(parts[0]->transform().position().z, 3.0f - 0.3f);
+
+    const Vector3 limp = parts[0]->transform().position();
+    for (engine::Rigidbody* part : parts) part->SetIsKinematic(true);
+    StepPhysics(10);
+    EXPECT_EQ(parts[0]->transform().position(), limp);
+    EXPECT_EQ(parts[0]->velocity(), Vector3::zero());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Vector2.h"
+
+namespace PXGameplay {
+
+// What an offset control steers. Offsets are in screen widths, x to the right, y upwards.
+class IOffsetControllable {
+public:
+    virtual ~IOffsetControllable() = default;
+    virtual void ControlChanged(engine::Vector2 offset) = 0;
+    virtual void ControlStop() = 0;
+    virtual void ControlStart() = 0;
+};
+
+}  // namespace PXGameplay

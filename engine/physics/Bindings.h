@@ -60,6 +60,7 @@ struct RigidbodyBinding {
     // Of the step being run.
     Vector3 driveVelocity{0, 0, 0};  // added to reach a MovePosition target, taken off after
     Vector3 preStepVelocity{0, 0, 0};
+    btScalar frictionWhileNotDriven = 0;
     bool movedKinematically = false;
 };
 

@@ -468,7 +468,12 @@ void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {
         if (rb.movePosition && dt > 0) {
             // Driven, not placed: the solver stops the body at whatever is in the way.
             rb.driveVelocity = (*rb.movePosition - FromBt(object.getWorldTransform().getOrigin())) / dt;
+        }
+        if (rb.driveVelocity != Vector3::zero()) {
             object.setLinearVelocity(object.getLinearVelocity() + ToBt(rb.driveVelocity));
+            // Friction would hold back a body walked along the ground; it returns after the step.
+            rb.frictionWhileNotDriven = object.getFriction();
+            object.setFriction(0);
         }
     }
     rb.force = rb.torque = rb.velocityChange = rb.angularVelocityChange = rb.angularImpulse = Vector3::zero();
@@ -487,6 +492,7 @@ bool PhysicsWorld::AfterStep(Rigidbody& body) {
         const btScalar kept = object.getLinearVelocity().dot(along);
         const btScalar removed = std::clamp(kept, btScalar(0), drive.length());
         object.setLinearVelocity(object.getLinearVelocity() - along * removed);
+        object.setFriction(rb.frictionWhileNotDriven);
     }
     object.setAngularVelocity(ClampLength(object.getAngularVelocity(), body.m_maxAngularVelocity));
     return object.isActive();

@@ -306,3 +306,21 @@ TEST_F(PhysicsTest, KinematicPartsBecomeARagdollAndBack) {
     EXPECT_EQ(parts[0]->transform().position(), limp);
     EXPECT_EQ(parts[0]->velocity(), Vector3::zero());
 }
+
+TEST_F(PhysicsTest, DynamicMovePositionOnTheGroundArrivesWhereItWasSent) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto* walker = Capsule("Walker", {0, 0.5f, 0});
+    walker->SetFreezeRotation(true);
+    StepPhysics(20);  // standing
+    const Vector3 start = walker->position();
+
+    for (int i = 1; i <= 50; ++i) {
+        walker->MovePosition(walker->position() + Vector3{0, 0, 0.01f});  // a slow 0.5 m/s walk
+        StepPhysics(1);
+    }
+
+    EXPECT_NEAR(walker->position().z - start.z, 0.5f, 0.01f);
+    EXPECT_NEAR(walker->position().y, start.y, 0.01f);
+    StepPhysics(10);  // and it stands still again once no longer driven
+    EXPECT_NEAR(walker->position().z - start.z, 0.5f, 0.01f);
+}

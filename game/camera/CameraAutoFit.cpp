@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 
 namespace PXGameplay {
 

@@ -48,6 +48,25 @@ bool DrawnOnItsOwn(const GameObject& object) {
 
 float DepthInView(const Matrix4x4& view, const Vector3& world) { return -view.MultiplyPoint3x4(world).z; }
 
+// A sphere around the mesh's bounds, in world space, against the six planes of the view volume
+// (read off the rows of the view-projection matrix): false only when it lies wholly outside one.
+bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const Bounds& bounds) {
+    const Vector3 centre = model.MultiplyPoint3x4(bounds.center);
+    const float scale = std::max({model.MultiplyVector(Vector3::right()).magnitude(), model.MultiplyVector(Vector3::up()).magnitude(),
+                                  model.MultiplyVector(Vector3::forward()).magnitude()});
+    const float radius = bounds.size.magnitude() * 0.5f * scale;
+    const Vector4 w = viewProjection.GetRow(3);
+    for (int row = 0; row < 3; ++row) {
+        const Vector4 r = viewProjection.GetRow(row);
+        for (const float sign : {1.0f, -1.0f}) {
+            const Vector3 normal(w.x + sign * r.x, w.y + sign * r.y, w.z + sign * r.z);
+            const float distance = Vector3::Dot(normal, centre) + w.w + sign * r.w;
+            if (distance < -radius * normal.magnitude()) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void DrawListBuilder::Build(FrameDrawList& out, int screenWidth, int screenHeight) {
@@ -64,6 +83,7 @@ void DrawListBuilder::Build(FrameDrawList& out, int screenWidth, int screenHeigh
         out.cameraPosition = camera->transform().position();
         out.viewportPixels = camera->pixelRect();
         out.background = camera->backgroundColor();
+        m_viewProjection = out.projection * out.view;
     }
 
     for (const auto& object : World::Get().objects()) {
@@ -108,8 +128,9 @@ void DrawListBuilder::AddRenderer(FrameDrawList& out, Renderer& renderer) {
     if (!mesh || mesh->triangles().empty()) return;
 
     MeshDraw draw;
-    draw.material = &material;
     draw.model = renderer.transform().localToWorldMatrix();
+    if (!MayBeVisible(m_viewProjection, draw.model, mesh->bounds())) return;
+    draw.material = &material;
     draw.color = material.color();
     draw.lit = material.lit();
     draw.viewDepth = DepthInView(out.view, draw.model.MultiplyPoint3x4(mesh->bounds().center));

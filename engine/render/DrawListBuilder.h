@@ -13,7 +13,7 @@ class GameObject;
 class Renderer;
 
 // Gathers what the frame shows from the live scene: for the main camera its view, the meshes of
-// enabled renderers on active objects (opaque ones grouped by material and mesh, transparent ones
+// enabled renderers on active objects that may be inside the view (opaque ones grouped by material and mesh, transparent ones
 // far to near) and camera-facing line ribbons; then the root canvases, world-space ones far to
 // near and screen-space ones (nested ones too, as the event system sees them) by sorting order,
 // their images and texts in hierarchy order.
@@ -27,6 +27,7 @@ private:
     void AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace);
 
     CanvasGeometryBuilder m_canvasBuilder;
+    Matrix4x4 m_viewProjection;
     std::vector<std::pair<float, Canvas*>> m_worldCanvases;  // view depth first, for sorting
     std::vector<Canvas*> m_screenCanvases;
 };

@@ -5,6 +5,8 @@ namespace engine::gl {
 namespace {
 
 constexpr int kFloatsPerVertex = 10;  // position 3, normal 3, colour 4
+constexpr GLuint kModelLocation = 3;         // four vec4 columns: 3..6
+constexpr GLuint kNormalMatrixLocation = 7;  // three vec3 columns: 7..9
 
 void Free(GlMeshCache::Buffers& b) {
     glDeleteVertexArrays(1, &b.vertexArray);
@@ -47,6 +49,10 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        for (GLuint location = kModelLocation; location < kNormalMatrixLocation + 3; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
     } else {
         glBindVertexArray(b.vertexArray);
@@ -78,6 +84,18 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(), usage);
     b.indexCount = static_cast<GLsizei>(indices.size());
     glBindVertexArray(0);
+}
+
+void GlMeshCache::PointAtInstances(GLuint instanceBuffer, std::size_t firstInstance) {
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    const std::size_t base = firstInstance * static_cast<std::size_t>(stride);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(kModelLocation + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + column * 4 * sizeof(float)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(kNormalMatrixLocation + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + (16 + column * 3) * sizeof(float)));
 }
 
 void GlMeshCache::ReleaseUnused() {

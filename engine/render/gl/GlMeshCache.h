@@ -28,6 +28,11 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     const Buffers& Get(const std::shared_ptr<const Mesh>& mesh);
+    // Per-instance data of instanced draws: a model matrix (4 columns) then a normal matrix (3
+    // columns), kInstanceFloats floats per instance. Points the bound mesh's vertex array at the
+    // instances starting at `firstInstance` of `instanceBuffer`.
+    static constexpr int kInstanceFloats = 16 + 9;
+    static void PointAtInstances(GLuint instanceBuffer, std::size_t firstInstance);
     // Frees the copies of meshes that no longer exist.
     void ReleaseUnused();
     std::size_t size() const { return m_entries.size(); }

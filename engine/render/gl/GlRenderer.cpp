@@ -13,14 +13,14 @@ namespace {
 constexpr std::uint64_t kFramesBetweenMeshSweeps = 120;
 constexpr int kModeColour = 0, kModeSprite = 1, kModeFont = 2;
 
-// The upper 3x3 of the inverse transpose: normals stay perpendicular under non-uniform scale.
-std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
+// One instance: the model matrix, then the upper 3x3 of its inverse transpose, which keeps normals
+// perpendicular under non-uniform scale. Both column-major.
+void AppendInstance(const Matrix4x4& model, std::vector<float>& out) {
+    out.insert(out.end(), model.m, model.m + 16);
     const Matrix4x4 inverse = model.inverse();
-    // Column-major 3x3 of transpose(inverse): element (r, c) = inverse(c, r).
-    std::array<float, 9> n{};
+    // transpose(inverse) at (row r, column c) is inverse at (c, r), stored at r * 4 + c.
     for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) n[static_cast<std::size_t>(c * 3 + r)] = inverse.m[r * 4 + c];
-    return n;
+        for (int r = 0; r < 3; ++r) out.push_back(inverse.m[r * 4 + c]);
 }
 
 }  // namespace
@@ -28,8 +28,7 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
 GlRenderer::GlRenderer()
     : m_meshProgram(shaders::kMeshVertex, shaders::kMeshFragment),
       m_colorProgram(shaders::kColorVertex, shaders::kColorFragment),
-      m_meshUniforms{m_meshProgram.Uniform("uViewProjection"), m_meshProgram.Uniform("uModel"),
-                     m_meshProgram.Uniform("uNormalMatrix"),   m_meshProgram.Uniform("uColor"),
+      m_meshUniforms{m_meshProgram.Uniform("uViewProjection"), m_meshProgram.Uniform("uColor"),
                      m_meshProgram.Uniform("uLit"),            m_meshProgram.Uniform("uTowardsLight"),
                      m_meshProgram.Uniform("uLightColor"),     m_meshProgram.Uniform("uAmbient")},
       m_colorUniforms{m_colorProgram.Uniform("uViewProjection"), m_colorProgram.Uniform("uMode"),
@@ -40,6 +39,21 @@ GlRenderer::GlRenderer()
     m_colorProgram.Use();
     glUniform1i(m_colorUniforms.texture, 0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glGenBuffers(1, &m_instanceBuffer);
+}
+
+GlRenderer::~GlRenderer() { glDeleteBuffers(1, &m_instanceBuffer); }
+
+void GlRenderer::UploadInstances() {
+    m_instances.clear();
+    for (const auto* draws : {&m_list.opaque, &m_list.transparent})
+        for (const MeshDraw& draw : *draws) AppendInstance(draw.model, m_instances);
+    const std::size_t bytes = m_instances.size() * sizeof(float);
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    if (bytes > m_instanceCapacityBytes) m_instanceCapacityBytes = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacityBytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
 }
 
 void GlRenderer::SetLight(const Vector3& direction, const Color& light, const Color& ambient) {
@@ -52,6 +66,7 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     m_builder.Build(m_list, drawableWidth, drawableHeight);
     m_target.Bind(drawableWidth, drawableHeight);
     m_stream.Upload(m_list.geometry.vertices());
+    UploadInstances();
 
     // Outside the camera's rectangle the screen is black (letterboxing).
     glDisable(GL_SCISSOR_TEST);
@@ -90,18 +105,18 @@ void GlRenderer::DrawCameraView() {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // flat content such as quads and cones is seen from both sides
     glDisable(GL_BLEND);
-    DrawMeshes(m_list.opaque, viewProjection);
+    DrawMeshes(m_list.opaque, 0, viewProjection);
 
     glEnable(GL_BLEND);
     DrawCommands(0, m_list.lineCommandCount, viewProjection);
     glDepthMask(GL_FALSE);
-    DrawMeshes(m_list.transparent, viewProjection);
+    DrawMeshes(m_list.transparent, m_list.opaque.size(), viewProjection);
     DrawCanvases(m_list.worldCanvases, viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection) {
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, std::size_t firstInstance, const Matrix4x4& viewProjection) {
     if (draws.empty()) return;
     m_meshProgram.Use();
     const MeshUniforms& u = m_meshUniforms;
@@ -110,23 +125,18 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4&
     glUniform3f(u.lightColor, m_lightColor.r, m_lightColor.g, m_lightColor.b);
     glUniform3f(u.ambient, m_ambient.r, m_ambient.g, m_ambient.b);
 
-    const Material* boundMaterial = nullptr;
-    GLuint boundArray = 0;
-    for (const MeshDraw& draw : draws) {
-        if (draw.material != boundMaterial || !boundMaterial) {
-            glUniform4f(u.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
-            glUniform1i(u.lit, draw.lit ? 1 : 0);
-            boundMaterial = draw.material;
-        }
-        const GlMeshCache::Buffers& buffers = m_meshes.Get(draw.mesh);
-        if (buffers.vertexArray != boundArray) {
-            glBindVertexArray(buffers.vertexArray);
-            boundArray = buffers.vertexArray;
-        }
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, draw.model.m);
-        const auto normalMatrix = NormalMatrix(draw.model);
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
-        glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (std::size_t begin = 0; begin < draws.size();) {
+        const MeshDraw& first = draws[begin];
+        std::size_t end = begin + 1;
+        while (end < draws.size() && draws[end].mesh == first.mesh && draws[end].material == first.material) ++end;
+
+        glUniform4f(u.color, first.color.r, first.color.g, first.color.b, first.color.a);
+        glUniform1i(u.lit, first.lit ? 1 : 0);
+        const GlMeshCache::Buffers& buffers = m_meshes.Get(first.mesh);
+        glBindVertexArray(buffers.vertexArray);
+        GlMeshCache::PointAtInstances(m_instanceBuffer, firstInstance + begin);
+        glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+        begin = end;
     }
     glBindVertexArray(0);
 }

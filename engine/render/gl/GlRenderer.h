@@ -22,6 +22,9 @@ class GlRenderer : public RenderBackend {
 public:
     // Needs a current GL 3.3 core context. Throws std::runtime_error when the shaders do not build.
     GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
 
     void RenderFrame(int drawableWidth, int drawableHeight) override;
     FrameImage ReadLastFrame() override { return m_target.Read(); }
@@ -31,12 +34,15 @@ public:
 
 private:
     void DrawCameraView();
-    void DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProjection);
+    void UploadInstances();
+    // Runs of draws that share mesh and material go out as one instanced draw each; the draws'
+    // instance data starts at `firstInstance` of the frame's instance buffer.
+    void DrawMeshes(const std::vector<MeshDraw>& draws, std::size_t firstInstance, const Matrix4x4& viewProjection);
     void DrawCommands(std::size_t first, std::size_t count, const Matrix4x4& viewProjection);
     void DrawCanvases(const std::vector<CanvasDraw>& canvases, const Matrix4x4& viewProjection);
 
     struct MeshUniforms {
-        GLint viewProjection, model, normalMatrix, color, lit, towardsLight, lightColor, ambient;
+        GLint viewProjection, color, lit, towardsLight, lightColor, ambient;
     };
     struct ColorUniforms {
         GLint viewProjection, mode, texture;
@@ -53,6 +59,9 @@ private:
     DrawListBuilder m_builder;
     FrameDrawList m_list;
     std::uint64_t m_frames = 0;
+    GLuint m_instanceBuffer = 0;
+    std::size_t m_instanceCapacityBytes = 0;
+    std::vector<float> m_instances;  // opaque draws, then transparent ones
 
     Vector3 m_towardsLight;
     Color m_lightColor;

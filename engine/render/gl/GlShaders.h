@@ -2,20 +2,21 @@
 
 namespace engine::gl::shaders {
 
-// Meshes: flat material colour times vertex colour, lit by one directional light plus ambient.
+// Meshes, drawn instanced: flat material colour times vertex colour, lit by one directional light
+// plus ambient.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;         // per instance
+layout(location = 7) in mat3 aNormalMatrix;  // per instance
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 

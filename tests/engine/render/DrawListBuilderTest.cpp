@@ -91,7 +91,7 @@ TEST_F(DrawListBuilderTest, SplitsOpaqueFromTransparentAndSortsTransparentFarToN
 TEST_F(DrawListBuilderTest, OpaqueDrawsOfOneMaterialAreAdjacent) {
     auto a = std::make_shared<engine::Material>(Color::red());
     auto b = std::make_shared<engine::Material>(Color::blue());
-    for (int i = 0; i < 6; ++i) Quad("q", {static_cast<float>(i), 0, 4}, i % 2 ? a : b);
+    for (int i = 0; i < 6; ++i) Quad("q", {static_cast<float>(i) * 0.5f - 1.25f, 0, 4}, i % 2 ? a : b);
 
     const auto& out = Build();
     ASSERT_EQ(out.opaque.size(), 6u);
@@ -110,6 +110,20 @@ TEST_F(DrawListBuilderTest, LeavesOutWhatIsNotShown) {
     const auto& out = Build();
     ASSERT_EQ(out.opaque.size(), 1u);
     EXPECT_EQ(out.opaque[0].model.GetPosition(), Vector3(0, 0, 4));
+}
+
+TEST_F(DrawListBuilderTest, LeavesOutMeshesWhollyOutsideTheView) {
+    auto solid = std::make_shared<engine::Material>(Color::white());
+    Quad("behind", {0, 0, -3}, solid);
+    Quad("far left", {-40, 0, 5}, solid);
+    Quad("beyond the far plane", {0, 0, 2000}, solid);
+    Quad("straddling the left edge", {-3.5f, 0, 5}, solid);  // the view is about ±3.85 wide there
+    engine::MeshRenderer* large = Quad("large, centred off screen", {-12, 0, 5}, solid);
+    large->transform().SetLocalScale({20, 20, 1});
+
+    const auto& out = Build();
+    ASSERT_EQ(out.opaque.size(), 2u);
+    for (const auto& draw : out.opaque) EXPECT_FLOAT_EQ(draw.model.GetPosition().z, 5.0f);
 }
 
 TEST_F(DrawListBuilderTest, UsesTheCameraRectangleAndBackground) {

@@ -152,6 +152,8 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
 
 void Animator::Update(float deltaTime) {
     if (m_built != m_Controller) Rebuild();
+    // An event handler may swap the controller; the events gathered point into this one.
+    const std::shared_ptr<const AnimatorController> playing = m_built;
     std::vector<const AnimationEvent*> events;
     for (AnimatorLayerPlayer& layer : m_layers) layer.Advance(deltaTime * m_speed, events);
     ApplyCurves();

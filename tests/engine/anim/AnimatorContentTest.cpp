@@ -26,7 +26,13 @@ public:
     void Footstep() { ++steps; }
     void Foot(std::string which) { lastFoot = std::move(which); }
     void Stumble() { throw std::runtime_error("tripped"); }
+    // Drops the animator's controller from inside one of its own events.
+    void Unplug() {
+        ++steps;
+        GetComponent<engine::Animator>()->SetController(nullptr);
+    }
 };
+ENGINE_REGISTER_METHOD(StepCounter, Unplug);
 ENGINE_REGISTER_METHOD(StepCounter, Stumble);
 ENGINE_REGISTER_METHOD(StepCounter, Footstep);
 ENGINE_REGISTER_METHOD(StepCounter, Foot);
@@ -68,6 +74,18 @@ TEST_F(AnimatorTest, AnimationEventFiresOncePerPass) {
     animator->Play("Kick");
     StepSeconds(2.0f);
     EXPECT_EQ(counter->steps, 1) << "an event at the start of a clip fires on entry, and a held end repeats nothing";
+}
+
+TEST_F(AnimatorTest, AnEventMaySwapTheControllerWhileLaterEventsAreStillDue) {
+    ClipPtr clip = Clip(1.0f, false);
+    clip->AddEvent({0.1f, "Unplug", ""});
+    clip->AddEvent({0.2f, "Footstep", ""});
+    Animator* animator = Animated(Controller({Layer("Base Layer", {{"Wire", clip}})}));
+    clip.reset();  // the controller is now the clip's only owner
+    auto* counter = root->AddComponent<StepCounter>();
+    animator->Update(0.5f);
+    EXPECT_EQ(counter->steps, 2) << "both events of the step ran";
+    EXPECT_EQ(animator->controller(), nullptr);
 }
 
 TEST_F(AnimatorTest, EventsPassTheirArgumentAndReportAMissingReceiver) {

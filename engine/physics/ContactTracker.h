@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Vector3.h"
@@ -22,7 +20,6 @@ public:
     void Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld& world);
     // A collider leaves the world: its overlaps end now (with exits when `notify`).
     void ColliderLeaving(Collider& collider, bool notify);
-    std::size_t triggerPairCount() const { return m_triggers.size(); }
 
 private:
     struct Pair {

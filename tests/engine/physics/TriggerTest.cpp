@@ -203,3 +203,17 @@ TEST_F(PhysicsTest, TriggerSwitchedOffInItsOwnEnterReportsTheExitOnce) {
     EXPECT_EQ(Count(journal, "Runner:TriggerExit:Line"), 1);
     EXPECT_EQ(journal.size(), 4u);
 }
+
+TEST_F(PhysicsTest, SwitchingABodyInsideATriggerBetweenKinematicAndDynamicKeepsTheOverlap) {
+    auto* zone = Box("Zone", {0, 0, 0}, {6, 6, 6}, true);
+    Listen(*zone);
+    auto* body = Sphere("Guard", {0, 0, 0}, 0.5f)->gameObject().AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    StepPhysics(2);
+    body->SetIsKinematic(false);
+    body->SetUseGravity(false);
+    StepPhysics(2);
+    body->SetIsKinematic(true);
+    StepPhysics(2);
+    EXPECT_THAT(journal, ElementsAre("Zone:TriggerEnter:Guard"));
+}

@@ -48,10 +48,12 @@ protected:
         // Only what the scene uses, so unrelated content being edited elsewhere cannot break this run.
         const fs::path source(CELLBREAK_TEST_ASSETS);
         fs::create_directories(dir / "assets" / "Scenes" / "Samples");
-        fs::create_directories(dir / "assets" / "Materials");
         fs::copy_file(source / "Scenes" / "Samples" / "RenderTest.scene.json",
                       dir / "assets" / "Scenes" / "Samples" / "RenderTest.scene.json");
-        fs::copy(source / "Materials" / "Samples", dir / "assets" / "Materials" / "Samples", fs::copy_options::recursive);
+        for (const char* kind : {"Materials", "Sprites"}) {
+            fs::create_directories(dir / "assets" / kind);
+            fs::copy(source / kind / "Samples", dir / "assets" / kind / "Samples", fs::copy_options::recursive);
+        }
     }
     void TearDown() override {
         std::error_code ec;
@@ -84,7 +86,7 @@ protected:
     int width = 0, height = 0;
 };
 
-TEST_F(WindowedSmokeTest, RenderTestSceneShowsItsMeshesLetterboxAndText) {
+TEST_F(WindowedSmokeTest, RenderTestSceneShowsMeshesLetterboxTextSpriteAndWorldCanvas) {
     const fs::path shot = dir / "shot.png";
     ASSERT_EQ(RunGame(shot), 0) << Output();
     int channels = 0;
@@ -129,6 +131,16 @@ TEST_F(WindowedSmokeTest, RenderTestSceneShowsItsMeshesLetterboxAndText) {
     }
     EXPECT_GT(white, 500);
     EXPECT_GT(blue, 20000);
+
+    // The checker sprite, top-left texel magenta, at the centres of its cells.
+    const Pixel magenta = At(56, 508), right = At(88, 508), below = At(56, 540);
+    EXPECT_TRUE(magenta.r > 240 && magenta.g < 15 && magenta.b > 240) << magenta;
+    EXPECT_TRUE(right.r > 240 && right.g > 240 && right.b > 240) << right;
+    EXPECT_TRUE(below.r > 240 && below.g > 240 && below.b > 240) << below;
+
+    // The world-space canvas's orange label above the glass.
+    const Pixel label = At(775, 240);
+    EXPECT_TRUE(label.r > 230 && label.g > 100 && label.g < 150 && label.b < 50) << label;
 }
 
 }  // namespace

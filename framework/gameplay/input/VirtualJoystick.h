@@ -29,6 +29,9 @@ public:
     void UIVisualSet();
     void UIVisualHide();
 
+    void SetDeadZone(float screenWidths) { m_tracker.m_deadZone = screenWidths; }
+    void SetFactor(float factor) { m_tracker.m_factor = factor; }
+
     bool mouseDown() const { return m_tracker.m_mouseDown; }
     bool moving() const { return m_tracker.m_moving; }
     // The joystick centre in screen pixels.

@@ -10,3 +10,15 @@ if(TARGET cellbreak)
   gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 180 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()
+
+# The GL back-end drawn into a hidden window (X when there is a display, SDL's EGL off-screen
+# driver otherwise); its tests skip where no GL 3.3 context can be had.
+add_executable(window_gl_tests ${CMAKE_CURRENT_LIST_DIR}/GlRendererTest.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/HeadlessFixture.cpp)
+target_include_directories(window_gl_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+cellbreak_link_all(window_gl_tests)
+target_link_libraries(window_gl_tests PRIVATE cellbreak_platform cellbreak_render_gl GTest::gtest GTest::gtest_main)
+target_compile_definitions(window_gl_tests PRIVATE
+  CELLBREAK_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+  CELLBREAK_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/../data")
+gtest_discover_tests(window_gl_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -33,6 +33,19 @@ public:
     }
 };
 ENGINE_REGISTER_METHOD(StepCounter, Unplug);
+
+// Destroys its own object from an animation event; counts every event it sees process-wide.
+class SelfDestruct : public engine::Behaviour {
+public:
+    static inline int calls = 0;
+    void Vanish() {
+        ++calls;
+        engine::DestroyImmediate(&gameObject());
+    }
+    void Linger() { ++calls; }
+};
+ENGINE_REGISTER_METHOD(SelfDestruct, Vanish);
+ENGINE_REGISTER_METHOD(SelfDestruct, Linger);
 ENGINE_REGISTER_METHOD(StepCounter, Stumble);
 ENGINE_REGISTER_METHOD(StepCounter, Footstep);
 ENGINE_REGISTER_METHOD(StepCounter, Foot);
@@ -86,6 +99,18 @@ TEST_F(AnimatorTest, AnEventMaySwapTheControllerWhileLaterEventsAreStillDue) {
     animator->Update(0.5f);
     EXPECT_EQ(counter->steps, 2) << "both events of the step ran";
     EXPECT_EQ(animator->controller(), nullptr);
+}
+
+TEST_F(AnimatorTest, AnEventThatDestroysItsObjectEndsThatAnimatorsEvents) {
+    ClipPtr clip = Clip(1.0f, false);
+    clip->AddEvent({0.1f, "Vanish", ""});
+    clip->AddEvent({0.2f, "Linger", ""});
+    Animated(Controller({Layer("Base Layer", {{"Boom", clip}})}));
+    root->AddComponent<SelfDestruct>();
+    const engine::Ref<engine::GameObject> puppet(root);
+    Step(30);
+    EXPECT_FALSE(puppet);
+    EXPECT_EQ(SelfDestruct::calls, 1);
 }
 
 TEST_F(AnimatorTest, EventsPassTheirArgumentAndReportAMissingReceiver) {

@@ -22,6 +22,7 @@ struct State {
     std::unordered_map<std::type_index, JsonType> jsonTypes;
     std::unordered_map<std::type_index, Assets::Loader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+    std::map<std::string, std::function<void(const std::string&)>> customTypes;
 };
 
 State& S() {
@@ -71,7 +72,16 @@ void Assets::CheckConfigAsset(const std::string& path) {
             return;
         }
     }
+    if (auto custom = S().customTypes.find(typeField->get<std::string>()); custom != S().customTypes.end()) {
+        custom->second(path);
+        return;
+    }
     ctx.Fail("unknown asset type \"" + typeField->get<std::string>() + "\"");
+}
+
+bool Assets::RegisterCustomType(std::string typeName, std::function<void(const std::string& path)> check) {
+    S().customTypes[std::move(typeName)] = std::move(check);
+    return true;
 }
 
 void Assets::ClearCache() { S().cache.clear(); }

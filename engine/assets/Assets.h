@@ -41,6 +41,8 @@ public:
 
     // Reads a config asset file of any registered type (the start-up asset check); throws AssetError.
     static void CheckConfigAsset(const std::string& path);
+    // Asset kinds kept in .asset.json files that load through their own function (mixers).
+    static bool RegisterCustomType(std::string typeName, std::function<void(const std::string& path)> check);
     static void ClearCache();
 
     using JsonFactory = std::shared_ptr<void> (*)();

@@ -1,5 +1,7 @@
 #include "engine/routine/Routine.h"
 
+#include <memory>
+
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -56,7 +58,10 @@ void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineTask::Wait::Predicate).predicate = predicate;
+    std::unique_ptr<std::function<bool()>> owned(m_predicate);
+    m_predicate = nullptr;
+    RoutineTask& task = Suspend(h, RoutineTask::Wait::Predicate);
+    if (owned) task.predicate = std::move(*owned);
 }
 
 }  // namespace engine

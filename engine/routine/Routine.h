@@ -95,11 +95,20 @@ struct WaitForFixedUpdate {
 
 // Resume on the first frame check where the predicate holds (checked once per frame, after Update;
 // web requests are awaited this way).
-struct WaitUntil {
-    std::function<bool()> predicate;
+//
+// The awaitable is trivially destructible on purpose: g++ 12 may destroy a temporary awaitable of a
+// co_await expression twice, so the predicate lives on the heap until the routine takes it over.
+// Each WaitUntil is awaited once.
+class WaitUntil {
+public:
+    template <class Predicate>
+    WaitUntil(Predicate&& predicate) : m_predicate(new std::function<bool()>(std::forward<Predicate>(predicate))) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
+
+private:
+    mutable std::function<bool()>* m_predicate;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/PlayerLoop.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Resources.h"
@@ -18,6 +19,7 @@ struct LoopState {
     std::array<PlayerLoop::System, static_cast<std::size_t>(FrameStage::Count)> systems;
     double accumulator = 0.0;
     int maxFixedSteps = 8;
+    std::vector<std::function<void()>> resetListeners;
 };
 
 LoopState& L() {
@@ -97,6 +99,9 @@ void ResetEngine() {
     Time::Reset();
     Input::Reset();
     PlayerLoop::ResetClock();
+    for (const auto& listener : L().resetListeners) listener();
 }
+
+void AddEngineResetListener(std::function<void()> listener) { L().resetListeners.push_back(std::move(listener)); }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
 };
 
 // Tears down every object, scene, routine and cache and rewinds the clock: a fresh engine.
+// No hooks run for the objects; process-wide services that hold on to them register a listener
+// to forget them too.
 void ResetEngine();
+void AddEngineResetListener(std::function<void()> listener);
 
 }  // namespace engine

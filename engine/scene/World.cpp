@@ -80,7 +80,9 @@ void World::Wake(GameObject& root, Scene* scene) {
 void World::Activate(Behaviour& b) {
     if (!b.m_awoken) {
         b.m_awoken = true;
+        Ref<Behaviour> alive(&b);
         RunHook(b, "Awake", [&] { b.Awake(); });
+        if (!alive) return;  // Awake destroyed it (a duplicate singleton, say)
     }
     if (b.m_enabled && !b.m_enableHooksRan && b.m_gameObject->activeInHierarchy()) {
         b.m_enableHooksRan = true;
@@ -300,6 +302,13 @@ std::size_t World::liveObjectCount() const {
 }
 
 void World::Clear() {
+    // Live objects leave as if destroyed (OnDisable, OnDestroy), so whatever they subscribed to
+    // in the process is given back; templates and the rest simply go.
+    std::vector<Ref<GameObject>> liveRoots;
+    for (const auto& o : m_objects)
+        if (o && !o->isTemplate() && !o->transform().parent()) liveRoots.emplace_back(o.get());
+    for (auto& root : liveRoots)
+        if (GameObject* go = root.Get()) DestroyGameObjectNow(*go);
     RoutineScheduler::Get().Clear();
     m_destroyQueue.clear();
     m_pendingStarts.clear();

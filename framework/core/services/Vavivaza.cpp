@@ -1,5 +1,7 @@
 #include "framework/core/services/Vavivaza.h"
 
+#include "engine/scene/PlayerLoop.h"
+
 #include "framework/core/input/PXInputController.h"
 #include "framework/core/save/SaveDataManager.h"
 #include "framework/core/services/CoreUI.h"
@@ -40,6 +42,9 @@ bool CoreAccess::GetMouseButton(int button) const {
 
 Vavivaza& Vavivaza::Instance() {
     static Vavivaza s_instance;
+    // The services belong to the objects of an engine; a fresh engine starts without them.
+    static const bool registered = (engine::AddEngineResetListener([] { s_instance.Reset(); }), true);
+    (void)registered;
     return s_instance;
 }
 

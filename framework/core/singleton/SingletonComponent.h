@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PlayerLoop.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -23,6 +24,7 @@ class SingletonComponent : public Utils::BaseBehaviour {
 public:
     // The instance; nullptr only while the application quits and no instance is alive.
     static T* Instance() {
+        ForgetOnEngineReset();
         if (T* existing = s_instance.Get()) return existing;
         if (s_isQuitting.quitting) return nullptr;
         s_instance.Reset(engine::FindObjectOfType<T>());
@@ -53,6 +55,7 @@ public:
     virtual void Init() {}
 
     void Awake() override {
+        ForgetOnEngineReset();
         T* self = static_cast<T*>(this);
         if (!s_instance) {
             s_instance.Reset(self);
@@ -66,6 +69,17 @@ public:
     void OnApplicationQuit() override { s_isQuitting.quitting = true; }
 
 private:
+    // A fresh engine (a test, a soak cycle) starts like a fresh process: no instance, no Init yet.
+    static void ForgetOnEngineReset() {
+        static const bool registered = (engine::AddEngineResetListener([] {
+            s_instance.Reset();
+            s_isInitialized = false;
+            isTemporaryInstance = false;
+            s_isQuitting.quitting = false;
+        }), true);
+        (void)registered;
+    }
+
     static void Initialise(T& instance) {
         engine::SceneManager::DontDestroyOnLoad(instance.transform().root().gameObject());
         s_isInitialized = true;

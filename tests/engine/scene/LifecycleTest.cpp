@@ -186,3 +186,30 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelfRemover : public engine::Behaviour {
+public:
+    static inline int enables = 0;
+    void Awake() override { engine::DestroyImmediate(this); }
+    void OnEnable() override { ++enables; }
+};
+
+TEST_F(LifecycleTest, ABehaviourMayDestroyItselfInAwake) {
+    GameObject* go = Create("host");
+    go->AddComponent<SelfRemover>();
+    EXPECT_EQ(go->GetComponent<SelfRemover>(), nullptr);
+    EXPECT_EQ(SelfRemover::enables, 0);
+    Step();
+}
+
+TEST_F(LifecycleTest, ResettingTheEngineDestroysLiveObjectsWithTheirHooks) {
+    Recorder(Create("a"), "a");
+    Step();
+    Take();
+    engine::ResetEngine();
+    EXPECT_EQ(Take(), (Journal{"a:OnDisable", "a:OnDestroy"}));
+}
+
+}  // namespace

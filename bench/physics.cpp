@@ -1,5 +1,6 @@
 // Costs of one physics step and of ray casts in a level-sized world: 60 static walls, 40 moving
-// capsule characters and 20 trigger volumes along a 100 m corridor.
+// capsule characters and 20 trigger volumes along a 100 m corridor; the step also with a crowd of
+// 300 characters, as a level full of freed prisoners has.
 #include <cmath>
 #include <vector>
 
@@ -31,7 +32,7 @@ engine::BoxCollider* Box(const Vector3& position, const Vector3& size, bool trig
 struct Level {
     std::vector<engine::Rigidbody*> characters;
 
-    Level() {
+    explicit Level(int characterCount) {
         engine::ResetEngine();
         Box({0, -0.5f, 50}, {20, 1, 100}, false);  // the floor is one of the 60
         for (int i = 0; i < 20; ++i) {
@@ -44,10 +45,12 @@ struct Level {
             Box({x, 1.5f, 5.0f + 5.0f * static_cast<float>(i)}, {6, 3, 0.5f}, false);
         }
         for (int i = 0; i < 20; ++i) Box({0, 1, 2.5f + 5.0f * static_cast<float>(i)}, {4, 2, 1}, true);
-        for (int i = 0; i < 40; ++i) {
+        const int perRow = characterCount > 40 ? 10 : 5;
+        const float spacing = 16.0f / static_cast<float>(perRow);
+        for (int i = 0; i < characterCount; ++i) {
             engine::GameObject* object = engine::GameObject::Create("Character");
-            object->transform().SetPosition({-7.0f + 3.5f * static_cast<float>(i % 5), 1.0f,
-                                             1.0f + 2.4f * static_cast<float>(i / 5)});
+            object->transform().SetPosition({-7.5f + spacing * static_cast<float>(i % perRow), 1.0f,
+                                             1.0f + 2.4f * static_cast<float>(i / perRow)});
             auto* capsule = object->AddComponent<engine::CapsuleCollider>();
             capsule->SetRadius(0.3f);
             capsule->SetHeight(1.8f);
@@ -70,15 +73,15 @@ struct Level {
 };
 
 void BM_PhysicsStepLevel(benchmark::State& state) {
-    Level level;
+    Level level(static_cast<int>(state.range(0)));
     int tick = 100;
     for (auto _ : state) level.Step(++tick);
     engine::ResetEngine();
 }
-BENCHMARK(BM_PhysicsStepLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepLevel)->Arg(40)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast1000Level(benchmark::State& state) {
-    Level level;
+    Level level(40);
     // Vision-cone style: from each character, a fan of 25 rays of 10 m.
     std::vector<std::pair<Vector3, Vector3>> rays;
     for (int i = 0; i < 1000; ++i) {

@@ -56,18 +56,10 @@ Collision SeenFrom(Collider& other, const Vector3& point, const Vector3& normal,
 
 }  // namespace
 
-bool ContactTracker::Pair::SameAs(const Pair& other) const {
-    return (a == other.a && b == other.b) || (a == other.b && b == other.a);
-}
-
-bool ContactTracker::Contains(const std::vector<Pair>& pairs, const Pair& pair) {
-    return std::any_of(pairs.begin(), pairs.end(), [&](const Pair& p) { return p.SameAs(pair); });
-}
-
 void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld& world) {
-    std::vector<Pair> overlaps;
-    std::vector<Touch> touches;
-    std::vector<Pair> touching;
+    ColliderPairs overlaps;
+    ColliderPairs touching;
+    std::vector<Touch> touches;  // new this step
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -89,12 +81,11 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld&
             pointSum += (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5);
             normalSum += point.m_normalWorldOnB;
         }
-        Pair pair{a, b, Ref<Collider>(a), Ref<Collider>(b)};
+        const ColliderPair pair{a, b, Ref<Collider>(a), Ref<Collider>(b)};
         if (a->isTrigger() || b->isTrigger()) {
-            if (closest <= kOverlapDistance && !Contains(overlaps, pair)) overlaps.push_back(pair);
-        } else if (closest <= kTouchDistance && !Contains(touching, pair)) {
-            touching.push_back(pair);
-            if (!Contains(m_touches, pair)) {
+            if (closest <= kOverlapDistance) overlaps.Add(pair);
+        } else if (closest <= kTouchDistance && touching.Add(pair)) {
+            if (!m_touches.Contains(pair)) {
                 touches.push_back(Touch{pair, bullet::FromBt(pointSum / btScalar(contacts)),
                                         bullet::FromBt(normalSum.safeNormalize()), world.VelocityBeforeStep(*a),
                                         world.VelocityBeforeStep(*b)});
@@ -102,35 +93,31 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld&
         }
     }
 
-    std::vector<Pair> exits;
-    for (const Pair& pair : m_triggers)
-        if (!Contains(overlaps, pair)) exits.push_back(pair);
-    std::vector<Pair> enters;
-    for (const Pair& pair : overlaps)
-        if (!Contains(m_triggers, pair)) enters.push_back(pair);
+    std::vector<ColliderPair> exits;
+    for (const ColliderPair& pair : m_triggers.pairs())
+        if (!overlaps.Contains(pair)) exits.push_back(pair);
+    std::vector<ColliderPair> enters;
+    for (const ColliderPair& pair : overlaps.pairs())
+        if (!m_triggers.Contains(pair)) enters.push_back(pair);
     m_triggers = std::move(overlaps);
     m_touches = std::move(touching);
 
     // Callbacks may switch objects off or destroy them; each call checks its pair still stands.
-    for (const Pair& pair : exits) DeliverTrigger(pair, false);
-    for (const Pair& pair : enters)
-        if (StillOverlapping(pair)) DeliverTrigger(pair, true);
+    for (const ColliderPair& pair : exits) DeliverTrigger(pair, false);
+    for (const ColliderPair& pair : enters)
+        if (m_triggers.Contains(pair)) DeliverTrigger(pair, true);
     for (const Touch& touch : touches)
-        if (Contains(m_touches, touch.pair)) DeliverCollision(touch);
+        if (m_touches.Contains(touch.pair)) DeliverCollision(touch);
 }
 
 void ContactTracker::ColliderLeaving(Collider& collider, bool notify) {
-    std::vector<Pair> ended;
-    auto involves = [&](const Pair& p) { return p.a == &collider || p.b == &collider; };
-    for (const Pair& pair : m_triggers)
-        if (involves(pair)) ended.push_back(pair);
-    std::erase_if(m_triggers, involves);
-    std::erase_if(m_touches, involves);
+    const std::vector<ColliderPair> ended = m_triggers.RemoveInvolving(&collider);
+    m_touches.RemoveInvolving(&collider);
     if (!notify) return;
-    for (const Pair& pair : ended) DeliverTrigger(pair, false);
+    for (const ColliderPair& pair : ended) DeliverTrigger(pair, false);
 }
 
-void ContactTracker::DeliverTrigger(const Pair& pair, bool enter) {
+void ContactTracker::DeliverTrigger(const ColliderPair& pair, bool enter) {
     const char* hook = enter ? "OnTriggerEnter" : "OnTriggerExit";
     auto send = [&](Collider& self, Collider& other) {
         Deliver(self, hook, [&](Behaviour& b) {
@@ -146,7 +133,7 @@ void ContactTracker::DeliverTrigger(const Pair& pair, bool enter) {
 }
 
 void ContactTracker::DeliverCollision(const Touch& touch) {
-    const Pair& pair = touch.pair;
+    const ColliderPair& pair = touch.pair;
     if (pair.aRef && pair.bRef) {
         Deliver(*pair.a, "OnCollisionEnter", [&](Behaviour& b) {
             b.OnCollisionEnter(SeenFrom(*pair.b, touch.point, touch.normalOnB, touch.velocityA - touch.velocityB));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Vector3.h"
-#include "engine/scene/Ref.h"
+#include "engine/physics/ColliderPairs.h"
 
 class btCollisionDispatcher;
 
@@ -22,28 +22,19 @@ public:
     void ColliderLeaving(Collider& collider, bool notify);
 
 private:
-    struct Pair {
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        Ref<Collider> aRef;
-        Ref<Collider> bRef;
-        bool SameAs(const Pair& other) const;
-    };
     struct Touch {
-        Pair pair;
+        ColliderPair pair;
         Vector3 point;
         Vector3 normalOnB;  // from b towards a
         Vector3 velocityA;
         Vector3 velocityB;
     };
 
-    static bool Contains(const std::vector<Pair>& pairs, const Pair& pair);
-    bool StillOverlapping(const Pair& pair) const { return Contains(m_triggers, pair); }
-    void DeliverTrigger(const Pair& pair, bool enter);
+    static void DeliverTrigger(const ColliderPair& pair, bool enter);
     static void DeliverCollision(const Touch& touch);
 
-    std::vector<Pair> m_triggers;
-    std::vector<Pair> m_touches;
+    ColliderPairs m_triggers;  // trigger overlaps
+    ColliderPairs m_touches;   // solid contacts
 };
 
 }  // namespace engine

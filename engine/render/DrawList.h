@@ -58,7 +58,6 @@ struct UiDrawCommand {
 struct CanvasDraw {
     std::size_t firstCommand = 0;
     std::size_t commandCount = 0;
-    float viewDepth = 0.0f;  // world-space canvases: distance in front of the camera
 };
 
 // Triangles collected for UI and lines: vertices, and commands that split them by texture.
@@ -88,8 +87,6 @@ struct FrameDrawList {
     Vector3 cameraPosition;
     Rect viewportPixels;  // the camera's rectangle; the rest of the screen stays black
     Color background;
-    int screenWidth = 0;
-    int screenHeight = 0;
 
     std::vector<MeshDraw> opaque;       // grouped by material, then mesh
     std::vector<MeshDraw> transparent;  // far to near

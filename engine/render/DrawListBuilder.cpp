@@ -69,10 +69,8 @@ bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const
 
 }  // namespace
 
-void DrawListBuilder::Build(FrameDrawList& out, int screenWidth, int screenHeight) {
+void DrawListBuilder::Build(FrameDrawList& out) {
     out.Clear();
-    out.screenWidth = screenWidth;
-    out.screenHeight = screenHeight;
     m_worldCanvases.clear();
     m_screenCanvases.clear();
 
@@ -110,10 +108,10 @@ void DrawListBuilder::Build(FrameDrawList& out, int screenWidth, int screenHeigh
 
     std::stable_sort(m_worldCanvases.begin(), m_worldCanvases.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, canvas] : m_worldCanvases) AddCanvas(out, *canvas, depth, out.worldCanvases);
+    for (const auto& entry : m_worldCanvases) AddCanvas(out, *entry.second, out.worldCanvases);
     std::stable_sort(m_screenCanvases.begin(), m_screenCanvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    for (const Canvas* canvas : m_screenCanvases) AddCanvas(out, *canvas, 0.0f, out.screenCanvases);
+    for (const Canvas* canvas : m_screenCanvases) AddCanvas(out, *canvas, out.screenCanvases);
 }
 
 void DrawListBuilder::AddRenderer(FrameDrawList& out, Renderer& renderer) {
@@ -138,11 +136,10 @@ void DrawListBuilder::AddRenderer(FrameDrawList& out, Renderer& renderer) {
     (material.transparent() ? out.transparent : out.opaque).push_back(std::move(draw));
 }
 
-void DrawListBuilder::AddCanvas(FrameDrawList& out, const Canvas& canvas, float viewDepth, std::vector<CanvasDraw>& into) {
+void DrawListBuilder::AddCanvas(FrameDrawList& out, const Canvas& canvas, std::vector<CanvasDraw>& into) {
     out.geometry.Break();
     CanvasDraw draw;
     draw.firstCommand = out.geometry.commands().size();
-    draw.viewDepth = viewDepth;
     const bool screenSpace = canvas.renderMode() == RenderMode::ScreenSpaceOverlay;
     AddCanvasElements(out.geometry, canvas.gameObject(), screenSpace ? canvas.scaleFactor() : 1.0f, screenSpace);
     draw.commandCount = out.geometry.commands().size() - draw.firstCommand;

@@ -19,11 +19,12 @@ class Renderer;
 // their images and texts in hierarchy order.
 class DrawListBuilder {
 public:
-    void Build(FrameDrawList& out, int screenWidth, int screenHeight);
+    // The camera's rectangle follows engine::Screen's size.
+    void Build(FrameDrawList& out);
 
 private:
     void AddRenderer(FrameDrawList& out, Renderer& renderer);
-    void AddCanvas(FrameDrawList& out, const Canvas& canvas, float viewDepth, std::vector<CanvasDraw>& into);
+    void AddCanvas(FrameDrawList& out, const Canvas& canvas, std::vector<CanvasDraw>& into);
     void AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace);
 
     CanvasGeometryBuilder m_canvasBuilder;

@@ -35,7 +35,6 @@ public:
     static void PointAtInstances(GLuint instanceBuffer, std::size_t firstInstance);
     // Frees the copies of meshes that no longer exist.
     void ReleaseUnused();
-    std::size_t size() const { return m_entries.size(); }
 
 private:
     struct Entry {

@@ -63,7 +63,7 @@ void GlRenderer::SetLight(const Vector3& direction, const Color& light, const Co
 }
 
 void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
-    m_builder.Build(m_list, drawableWidth, drawableHeight);
+    m_builder.Build(m_list);
     m_target.Bind(drawableWidth, drawableHeight);
     m_stream.Upload(m_list.geometry.vertices());
     UploadInstances();

@@ -56,7 +56,7 @@ protected:
 
     const engine::FrameDrawList& Build() {
         Step();  // lays canvases out
-        builder.Build(list, engine::Screen::width(), engine::Screen::height());
+        builder.Build(list);
         return list;
     }
 
@@ -163,6 +163,27 @@ TEST_F(DrawListBuilderTest, ScreenCanvasesFollowSortingOrderAndNestedOnesAreDraw
     EXPECT_EQ(FirstColour(out.screenCanvases[1]), Color::blue());
     EXPECT_EQ(FirstColour(out.screenCanvases[2]), Color::red());
     EXPECT_EQ(out.geometry.vertices().size(), 3u * 6u);  // three quads, none twice
+}
+
+TEST_F(DrawListBuilderTest, WorldCanvasesAreDrawnFarToNearAndOnlyWithACamera) {
+    auto worldCanvas = [&](float z, Color colour) {
+        GameObject* go = Create("World Canvas");
+        go->transform().SetPosition({0, 0, z});
+        go->AddComponent<engine::RectTransform>()->SetSizeDelta({1, 1});
+        go->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+        go->AddComponent<engine::Image>()->SetColor(colour);
+    };
+    worldCanvas(3, Color::red());
+    worldCanvas(9, Color::blue());
+
+    const auto& out = Build();
+    ASSERT_EQ(out.worldCanvases.size(), 2u);
+    EXPECT_EQ(FirstColour(out.worldCanvases[0]), Color::blue());
+    EXPECT_EQ(FirstColour(out.worldCanvases[1]), Color::red());
+    EXPECT_TRUE(out.screenCanvases.empty());
+
+    camera->SetEnabled(false);
+    EXPECT_TRUE(Build().worldCanvases.empty());
 }
 
 TEST_F(DrawListBuilderTest, ImagesAreInScreenPixels) {

@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/gameplay/flocking/FlockAgent.h"
 
@@ -25,10 +26,26 @@ void FlockManager::Reflect(engine::Fields& f) {
 
 int FlockManager::RegisterFlockAgent(FlockAgent* agent) {
     m_flockAgentPawns.emplace_back(agent);
+    m_samplesStale = true;
     return SizeOfFlock();
 }
 
-void FlockManager::ClearAgentList() { m_flockAgentPawns.clear(); }
+void FlockManager::ClearAgentList() {
+    m_flockAgentPawns.clear();
+    m_samplesStale = true;
+}
+
+const std::vector<FlockManager::PositionSample>& FlockManager::SampledPositions() const {
+    if (m_samplesStale || m_sampledFrame != engine::Time::frameCount()) {
+        m_samples.clear();
+        for (const engine::Ref<FlockAgent>& entry : m_flockAgentPawns) {
+            if (const FlockAgent* agent = entry.Get()) m_samples.push_back({agent, agent->HorizontalPosition()});
+        }
+        m_sampledFrame = engine::Time::frameCount();
+        m_samplesStale = false;
+    }
+    return m_samples;
+}
 
 void FlockManager::RegisterLeader(engine::Rigidbody* leader) { m_leader.Reset(leader); }
 
@@ -44,10 +61,9 @@ engine::Vector3 FlockManager::CumulativeRepulsiveForce(const FlockAgent& fromAge
     // Below this length a direction cannot be told, as with a normalised vector.
     constexpr float kSameSpot = 0.00001f;
     engine::Vector3 force = engine::Vector3::zero();
-    for (const engine::Ref<FlockAgent>& entry : m_flockAgentPawns) {
-        const FlockAgent* other = entry.Get();
-        if (other == nullptr || other == &fromAgent) continue;
-        const engine::Vector3 offset = other->HorizontalPosition() - from;
+    for (const PositionSample& sample : SampledPositions()) {
+        if (sample.agent == &fromAgent) continue;
+        const engine::Vector3 offset = sample.horizontalPosition - from;
         const float squared = offset.sqrMagnitude();
         if (!(squared < reachSquared)) continue;
         const float distance = engine::Mathf::Sqrt(squared);

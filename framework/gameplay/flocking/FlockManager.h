@@ -37,6 +37,7 @@ public:
     float RepulsiveForce(float distance) const { return m_repulsiveRange / distance; }
     // Push away from every other agent within 10 x m_repulsiveRange, each with m_repulsiveRange /
     // distance. Agents sharing fromAgent's horizontal position give no direction and are skipped.
+    // The others' positions are those of the frame's first call (see SampledPositions).
     engine::Vector3 CumulativeRepulsiveForce(const FlockAgent& fromAgent) const;
     // The other agent nearest horizontally; the earliest registered among equals; null when alone.
     FlockAgent* GetClosestAgent(const FlockAgent& fromTarget) const;
@@ -58,12 +59,27 @@ public:
     float m_maxVelocity = 10.0f;
 
 private:
+    // Where a registered agent stood when the frame's first repulsion was asked for.
+    struct PositionSample {
+        const FlockAgent* agent;
+        engine::Vector3 horizontalPosition;
+    };
+
+    // Agents change only their velocity while the frame runs and bodies move in the physics step,
+    // so every moving agent of a frame can share one sampling of the positions instead of visiting
+    // every other agent's object; registering or clearing samples again at once.
+    const std::vector<PositionSample>& SampledPositions() const;
+
     template <class Accept>
     FlockAgent* Closest(const FlockAgent& from, float bound, Accept accept) const;
 
     engine::Ref<engine::Rigidbody> m_leader;
     // Destroyed agents read empty and are passed over until the list is cleared.
     std::vector<engine::Ref<FlockAgent>> m_flockAgentPawns;
+
+    mutable std::vector<PositionSample> m_samples;
+    mutable int m_sampledFrame = 0;
+    mutable bool m_samplesStale = true;
 };
 
 }  // namespace PXGameplay

@@ -1,6 +1,7 @@
 #include "framework/gameplay/input/CanvasPositioningExtensions.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
@@ -10,7 +11,9 @@
 namespace {
 const engine::Camera& CameraOrMain(const engine::Camera* camera, const char* operation) {
     if (camera == nullptr) camera = engine::Camera::main();
-    if (camera == nullptr) throw std::logic_error(std::string(operation) + " needs a camera and there is no main camera");
+    if (camera == nullptr) {
+        throw std::logic_error(std::string(operation) + " needs a camera and there is no main camera");
+    }
     return *camera;
 }
 }  // namespace

@@ -13,7 +13,8 @@ class CanvasPositioningExtensions {
 public:
     CanvasPositioningExtensions() = delete;
 
-    static engine::Vector3 ViewportToCanvasPosition(const engine::Canvas& canvas, const engine::Vector3& viewportPosition);
+    static engine::Vector3 ViewportToCanvasPosition(const engine::Canvas& canvas,
+                                                    const engine::Vector3& viewportPosition);
     // Screen pixels, origin bottom-left.
     static engine::Vector3 ScreenToCanvasPosition(const engine::Canvas& canvas, const engine::Vector3& screenPosition);
     // Through the given camera, or the main camera when none is given; throws when there is neither.

@@ -185,6 +185,18 @@ TEST_F(FlockTest, TwoAgentsOneAndAHalfMetresApartPushEachOtherByTwiceTheirPerson
     ExpectVectorNear(VelocityOf(*right), {2.0f * right->personalSpaceWeighting(), 0, 0});
 }
 
+TEST_F(FlockTest, EachFrameSeesWhereTheNeighboursHaveMovedTo) {
+    FlockAgent* self = MakeAgent({0, 0, 0});
+    FlockAgent* other = MakeAgent({1.5f, 0, 0});
+    Step();
+    ExpectVectorNear(VelocityOf(*self), {-2.0f * self->personalSpaceWeighting(), 0, 0});
+    other->transform().SetPosition({0, 0, -3});
+    // Both hold still through the next physics step.
+    for (FlockAgent* agent : {self, other}) agent->body().SetVelocity(Vector3::zero());
+    Step();
+    ExpectVectorNear(VelocityOf(*self), {0, 0, 2.0f * 0.5f * self->personalSpaceWeighting()});
+}
+
 TEST_F(FlockTest, NeighboursPushAlongTheLineBetweenThemAndAddUp) {
     FlockAgent* self = MakeAgent({0, 0, 0});
     MakeAgent({3, 0, 0});

@@ -188,7 +188,9 @@ void Read(T& value, const nlohmann::json& json, ReadContext& ctx) {
         }
     } else if constexpr (std::is_same_v<T, Color>) {
         if (json.is_string()) {
-            value = Color::FromHex(json.get<std::string>());
+            const auto parsed = Color::TryFromHex(json.get<std::string>());
+            if (!parsed) ctx.Fail("not a colour: \"" + json.get<std::string>() + "\" (use #RRGGBB or #RRGGBBAA)");
+            value = *parsed;
             return;
         }
         std::array<float, 4> v{0, 0, 0, 1};

@@ -1,7 +1,6 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/anim/AnimatedProperties.h"
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -22,29 +21,6 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Image, "Image");
 ENGINE_REGISTER_COMPONENT(Text, "Text");
-
-namespace {
-
-// Clips fade and tint UI through "Image.color.a", "Text.color.r" and the like.
-template <class G>
-AnimatedProperty ColorProperty(const char* name) {
-    return AnimatedProperty{
-        std::string(name) + ".color", "rgba",
-        [](const GameObject& go) -> std::optional<PropertyValue> {
-            const auto* g = go.GetComponent<G>();
-            if (!g) return std::nullopt;
-            const Color& c = g->color();
-            return PropertyValue{c.r, c.g, c.b, c.a};
-        },
-        [](GameObject& go, const PropertyValue& v) {
-            if (auto* g = go.GetComponent<G>()) g->SetColor(Color(v[0], v[1], v[2], v[3]));
-        }};
-}
-
-[[maybe_unused]] const bool s_imageColor = AnimatedProperties::Register(ColorProperty<Image>("Image"));
-[[maybe_unused]] const bool s_textColor = AnimatedProperties::Register(ColorProperty<Text>("Text"));
-
-}  // namespace
 
 RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
 

@@ -5,6 +5,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
+#include "framework/core/ui/CoreEvents.h"
+#include "framework/core/ui/PopUpBase.h"
 
 namespace PXCore::Input {
 
@@ -18,6 +20,25 @@ void PXInputSettings::Reflect(engine::Fields& f) {
 }
 
 void PXInputController::Reflect(engine::Fields& f) { f("m_settings", m_settings); }
+
+void PXInputController::OnEnable() {
+    Events::CoreEvents::PopupShown.Subscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupShown));
+    Events::CoreEvents::PopupClosed.Subscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupClosed));
+}
+
+void PXInputController::OnDisable() {
+    Events::CoreEvents::PopupShown.Unsubscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupShown));
+    Events::CoreEvents::PopupClosed.Unsubscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupClosed));
+}
+
+// A pop-up's kind is its component's registered type name ("PopUpSettings").
+void PXInputController::HandlePopupShown(UI::PopUpBase* popup) {
+    if (popup) NotePopupShown(popup->typeName());
+}
+
+void PXInputController::HandlePopupClosed(UI::PopUpBase* popup) {
+    if (popup) NotePopupClosed(popup->typeName());
+}
 
 void PXInputController::Configure(std::shared_ptr<const PXInputSettings> settings) { m_settings = std::move(settings); }
 

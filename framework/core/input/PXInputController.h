@@ -9,6 +9,9 @@
 namespace engine {
 class Fields;
 }
+namespace PXCore::UI {
+class PopUpBase;
+}
 
 namespace PXCore::Input {
 
@@ -36,11 +39,15 @@ public:
     void NotePopupClosed(const std::string& popupType);
     void SetInterstitialShowing(bool showing) { m_interstitialShowing = showing; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
     void Reflect(engine::Fields& f) override;
 
 private:
+    void HandlePopupShown(UI::PopUpBase* popup);
+    void HandlePopupClosed(UI::PopUpBase* popup);
     bool Query(const std::vector<bool>& flags, int finger) const;
 
     std::shared_ptr<const PXInputSettings> m_settings;

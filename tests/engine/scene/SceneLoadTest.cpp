@@ -34,6 +34,7 @@ public:
     engine::Ref<GameObject> m_target;
     engine::Ref<Sentry> m_buddy;
     engine::Ref<GameObject> m_template;
+    engine::Color m_tint = engine::Color::white();
     int awakeFrame = -1;
     void Awake() override { awakeFrame = engine::Time::frameCount(); }
     void Reflect(engine::Fields& f) override {
@@ -43,6 +44,7 @@ public:
         f("m_target", m_target);
         f("m_buddy", m_buddy);
         f("m_template", m_template);
+        f("m_tint", m_tint);
     }
 };
 ENGINE_REGISTER_COMPONENT(Sentry, "Sentry");
@@ -182,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"badVector", R"({"objects": [{"id": 1, "name": "A", "position": [1, 2]}]})", "field 'position': expected a list of 3"},
         BrokenCase{"missingPrefab", R"({"objects": [{"id": 1, "name": "A", "prefab": "Prefabs/None"}]})", "no such prefab"},
         BrokenCase{"duplicateId", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", "duplicate object id 1"},
+        BrokenCase{"badColour", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_tint": "#12"}]}]})",
+                   "field 'm_tint': not a colour: \"#12\""},
         BrokenCase{"unknownSetting", R"({"objects": [{"id": 1, "name": "A", "colour": 3}]})", "field 'colour': unknown object setting"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.label; });
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/Scene.h"
@@ -12,12 +13,17 @@
 #include "framework/core/services/Bootstrap.h"
 #include "framework/core/services/Pallix.h"
 #include "framework/core/services/UseStatsManager.h"
+#include "framework/core/ui/CoreEvents.h"
+#include "framework/core/ui/PopUpBase.h"
 #include "support/HeadlessFixture.h"
 
 using PXCore::Pallix;
 using testing_support::HeadlessTest;
 
 namespace {
+
+class StoppingPopup : public PXCore::UI::PopUpBase {};
+ENGINE_REGISTER_COMPONENT(StoppingPopup, "StoppingPopup");
 
 class ServicesTest : public HeadlessTest {
 protected:
@@ -144,6 +150,14 @@ TEST_F(ServicesTest, InputIsStoppedOnlyWhileAListedPopupShows) {
     input->NotePopupShown("PopUpSettings");
     EXPECT_FALSE(Pallix::Core().GetMouseButton(0));
     input->NotePopupClosed("PopUpSettings");
+    EXPECT_TRUE(Pallix::Core().GetMouseButton(0));
+
+    // The controller hears the pop-up notifications itself.
+    settings->m_stoppingPopups = {"StoppingPopup"};
+    auto* popup = Create("popup")->AddComponent<StoppingPopup>();
+    PXCore::Events::CoreEvents::SendPopupShown(popup);
+    EXPECT_FALSE(Pallix::Core().GetMouseButton(0));
+    PXCore::Events::CoreEvents::SendPopupClosed(popup);
     EXPECT_TRUE(Pallix::Core().GetMouseButton(0));
 }
 

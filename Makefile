@@ -11,8 +11,9 @@ deps:
 configure: deps
 	cmake --preset $(PRESET) >/dev/null
 
+# BUILD_TARGET narrows the build (the sanitizer run builds only what the tests run).
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(if $(BUILD_TARGET),--target $(BUILD_TARGET))
 
 play: build
 	$(BUILD)/app/cellbreak $(ARGS)
@@ -21,4 +22,4 @@ test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300
 
 asan-test:
-	$(MAKE) test PRESET=asan
+	$(MAKE) test PRESET=asan BUILD_TARGET=test_programs

@@ -30,7 +30,8 @@ public:
     // Position with y set to 0, what every flock distance is measured between.
     engine::Vector3 HorizontalPosition() const;
 
-    engine::Rigidbody& body() const { return *m_rigidbody.Get(); }
+    // Empty only once the body has been destroyed.
+    engine::Rigidbody* body() const { return m_rigidbody.Get(); }
 
     void Awake() override;
     void Start() override;

@@ -85,7 +85,7 @@ protected:
         return agent;
     }
 
-    static Vector3 VelocityOf(const FlockAgent& agent) { return agent.body().velocity(); }
+    static Vector3 VelocityOf(const FlockAgent& agent) { return agent.body()->velocity(); }
 
     FlockManager* m_flock = nullptr;
 };
@@ -192,7 +192,7 @@ TEST_F(FlockTest, EachFrameSeesWhereTheNeighboursHaveMovedTo) {
     ExpectVectorNear(VelocityOf(*self), {-2.0f * self->personalSpaceWeighting(), 0, 0});
     other->transform().SetPosition({0, 0, -3});
     // Both hold still through the next physics step.
-    for (FlockAgent* agent : {self, other}) agent->body().SetVelocity(Vector3::zero());
+    for (FlockAgent* agent : {self, other}) agent->body()->SetVelocity(Vector3::zero());
     Step();
     ExpectVectorNear(VelocityOf(*self), {0, 0, 2.0f * 0.5f * self->personalSpaceWeighting()});
 }
@@ -225,7 +225,7 @@ TEST_F(FlockTest, AgentThatCannotMoveHoldsStillEveryFrame) {
     agent->SetCanMove(false);
     for (int frame = 0; frame < 5; ++frame) {
         leader->SetVelocity({3, 0, 3});
-        agent->body().SetVelocity({7, 7, 7});
+        agent->body()->SetVelocity({7, 7, 7});
         Step();
         ExpectVectorNear(VelocityOf(*agent), Vector3::zero());
     }
@@ -294,7 +294,7 @@ TEST_F(FlockTest, DestroyedAgentsAreSkippedUntilTheListIsCleared) {
 
 TEST_F(FlockTest, AgentCreatedWithoutABodyGetsOne) {
     auto* agent = Create("Bare")->AddComponent<FlockAgent>();
-    EXPECT_EQ(&agent->body(), agent->GetComponent<engine::Rigidbody>());
+    EXPECT_EQ(agent->body(), agent->GetComponent<engine::Rigidbody>());
 }
 
 }  // namespace

@@ -399,10 +399,11 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const std::uint64_t version = t.version();
     if (version == binding.syncedVersion) return;
     binding.syncedVersion = version;
-    const Vector3 scale = t.lossyScale();
-    if (scale != binding.builtScale) {
+    // A new parent may bring another rigidbody, a new scale another shape.
+    Rigidbody* nearest = NearestRigidbody(collider);
+    if (nearest != binding.body.Get() || t.lossyScale() != binding.builtScale) {
         Unbind(collider, true);
-        Bind(collider, NearestRigidbody(collider));
+        Bind(collider, nearest);
         return;
     }
     if (binding.object) {

@@ -324,3 +324,25 @@ TEST_F(PhysicsTest, DynamicMovePositionOnTheGroundArrivesWhereItWasSent) {
     StepPhysics(10);  // and it stands still again once no longer driven
     EXPECT_NEAR(walker->position().z - start.z, 0.5f, 0.01f);
 }
+
+TEST_F(PhysicsTest, AColliderGivenANewParentBelongsToItsNewRigidbody) {
+    engine::GameObject* carrier = Object("Carrier", {0, 0, 0});
+    auto* carrierBody = carrier->AddComponent<engine::Rigidbody>();
+    carrierBody->SetUseGravity(false);
+    auto* crate = Box("Crate", {3, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(crate->attachedRigidbody(), nullptr);
+
+    crate->transform().SetParent(&carrier->transform());
+    StepPhysics(1);
+    EXPECT_EQ(crate->attachedRigidbody(), carrierBody);
+    carrierBody->SetVelocity({0, 0, 1});
+    StepPhysics(50);
+    EXPECT_NEAR(crate->transform().position().z, 1.0f, 1e-3f);
+    auto hit = engine::Physics::Raycast({3, 5, 1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, carrierBody);
+
+    crate->transform().SetParent(nullptr);
+    StepPhysics(1);
+    EXPECT_EQ(crate->attachedRigidbody(), nullptr);
+}

@@ -137,3 +137,13 @@ TEST_F(PhysicsTest, QueriesIgnoreInactiveObjectsAndDisabledColliders) {
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->collider->name(), "Far");
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.5f).empty());
 }
+
+TEST_F(PhysicsTest, AFreshEngineStartsFromTheDefaultSettings) {
+    Physics::SetQueriesHitTriggers(false);
+    Physics::SetGravity({0, -1, 0});
+    Physics::IgnoreLayerCollision(3, 4);
+    engine::ResetEngine();
+    EXPECT_TRUE(Physics::queriesHitTriggers());
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 4));
+}

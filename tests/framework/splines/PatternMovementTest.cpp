@@ -1,0 +1,192 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/SceneReader.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+#include "framework/gameplay/splines/Pattern.h"
+#include "framework/gameplay/splines/PatternMovement.h"
+#include "support/HeadlessFixture.h"
+
+namespace {
+
+using engine::Vector3;
+using PXGameplay::Pattern;
+using PXGameplay::PatternMovement;
+
+// Quarter-second frames add up exactly, so phases land on their ends.
+constexpr float kQuarter = 0.25f;
+
+class PatternMovementTest : public testing_support::HeadlessTest {
+protected:
+    PatternMovement& MakeSlide(float duration, float initialTime, int loops, bool pingpong) {
+        auto* movement = Create("Mover")->AddComponent<PatternMovement>();
+        movement->SetPatternType(PatternMovement::TYPE::POSITION);
+        movement->SetPositionInitial({0, 0, 0});
+        movement->SetPositionEnd({1, 0, 0});
+        movement->SetDuration(duration);
+        movement->SetInitialTime(initialTime);
+        movement->SetLoops(loops);
+        movement->SetPingPong(pingpong);
+        return *movement;
+    }
+
+    // x after each of `frames` frames of dt.
+    std::vector<float> Track(PatternMovement& movement, int frames, float dt = kQuarter) {
+        std::vector<float> xs;
+        for (int i = 0; i < frames; ++i) {
+            Step(1, dt);
+            xs.push_back(movement.transform().localPosition().x);
+        }
+        return xs;
+    }
+};
+
+TEST_F(PatternMovementTest, PingPongLoopsPlayForwardBackwardForwardThenReport) {
+    PatternMovement& movement = MakeSlide(1.0f, 0.0f, 2, true);
+    int calls = 0;
+    float overshoot = -1.0f;
+    movement.Play([&](float over) {
+        ++calls;
+        overshoot = over;
+    });
+    const std::vector<float> xs = Track(movement, 12);
+    const std::vector<float> expected = {0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expected[i], 1e-5f) << "frame " << i;
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(overshoot, 0.0f);
+    EXPECT_FALSE(movement.active());
+    Step(3, kQuarter);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PatternMovementTest, CallbackGetsTheTimePastTheEnd) {
+    PatternMovement& movement = MakeSlide(1.0f, 0.0f, 2, true);
+    float overshoot = -1.0f;
+    movement.Play([&](float over) { overshoot = over; });
+    // Ten frames of 5/16 s reach 3.125 s of a 3 s run.
+    Step(10, 0.3125f);
+    EXPECT_FLOAT_EQ(overshoot, 0.125f);
+}
+
+TEST_F(PatternMovementTest, PhaseOffsetStartsMidwayAndWrapsOnce) {
+    PatternMovement& movement = MakeSlide(1.0f, 0.5f, 0, false);
+    bool finished = false;
+    movement.Play([&](float) { finished = true; });
+    const std::vector<float> xs = Track(movement, 4);
+    const std::vector<float> expected = {0.75f, 1.0f, 0.25f, 0.5f};
+    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expected[i], 1e-5f) << "frame " << i;
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(PatternMovementTest, PlayBackwardsAndStopWithReset) {
+    PatternMovement& movement = MakeSlide(1.0f, 0.0f, 0, false);
+    movement.PlayBackwards(nullptr);
+    EXPECT_NEAR(Track(movement, 1).front(), 0.75f, 1e-5f);
+    movement.Stop();
+    EXPECT_FALSE(movement.active());
+    EXPECT_EQ(movement.transform().localPosition(), Vector3::zero());
+    movement.Play(nullptr, 0.5f, 2.0f);
+    EXPECT_NEAR(Track(movement, 1).front(), 1.0f, 1e-5f);
+}
+
+TEST_F(PatternMovementTest, CallbackMayPlayTheSameMovementAgain) {
+    PatternMovement& movement = MakeSlide(0.5f, 0.0f, 0, false);
+    int rounds = 0;
+    std::function<void(float)> again = [&](float over) {
+        if (++rounds < 3) movement.Play(again, over);
+    };
+    movement.Play(again);
+    Step(8, kQuarter);
+    EXPECT_EQ(rounds, 3);
+}
+
+TEST_F(PatternMovementTest, NegativeLoopsRepeatForever) {
+    PatternMovement& movement = MakeSlide(0.5f, 0.0f, -1, false);
+    bool finished = false;
+    movement.Play([&](float) { finished = true; });
+    Step(200, kQuarter);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(movement.active());
+}
+
+class PatternTest : public testing_support::HeadlessTest {
+protected:
+    // One object, a pattern and three one-second slides; the pattern takes over their settings.
+    engine::GameObject& MakePattern(bool pingpong) {
+        const auto movement = nlohmann::json{{"type", "PatternMovement"}, {"m_type", "POSITION"},
+                                             {"m_duration", 1.0}, {"m_loops", 3},
+                                             {"m_pingpong", true}, {"m_playAtStart", true}};
+        const nlohmann::json document = {
+            {"objects",
+             {{{"id", 1},
+               {"name", "Patterned"},
+               {"components",
+                {{{"type", "Pattern"}, {"m_pingpong", pingpong}}, movement, movement, movement}}}}}};
+        const auto roots = engine::SceneReader::ReadObjects(document, "inline pattern");
+        return *engine::Instantiate(*roots.front());
+    }
+
+    struct Played {
+        int index;
+        bool backwards;
+        bool operator==(const Played&) const = default;
+    };
+};
+
+TEST_F(PatternTest, PingPongPatternPlaysThereAndBackForEver) {
+    engine::GameObject& object = MakePattern(true);
+    const auto movements = object.GetComponents<PatternMovement>();
+    ASSERT_EQ(movements.size(), 3u);
+    for (const PatternMovement* movement : movements) {
+        EXPECT_EQ(movement->Loops(), 0);
+        EXPECT_FALSE(movement->PlayAtStart());
+    }
+    auto* pattern = object.GetComponent<Pattern>();
+    std::vector<Played> played;
+    for (int frame = 0; frame < 8 * 4 + 1; ++frame) {
+        Step(1, kQuarter);
+        const Played now{pattern->current(), pattern->backwards()};
+        if (played.empty() || !(played.back() == now)) played.push_back(now);
+    }
+    const std::vector<Played> expected = {{0, false}, {1, false}, {2, false}, {2, true}, {1, true},
+                                          {0, true},  {0, false}, {1, false}, {2, false}};
+    ASSERT_EQ(played.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(played[i].index, expected[i].index) << i;
+        EXPECT_EQ(played[i].backwards, expected[i].backwards) << i;
+    }
+    // Only the current movement runs, in the pattern's direction.
+    EXPECT_TRUE(movements[2]->active());
+    EXPECT_FALSE(movements[0]->active());
+}
+
+TEST_F(PatternTest, OvershootCarriesIntoTheNextMovement) {
+    engine::GameObject& object = MakePattern(false);
+    auto* pattern = object.GetComponent<Pattern>();
+    Step(1, kQuarter);
+    // 1.125 s in: the first slide is done and the second has had its first 0.125 s.
+    Step(1, 0.875f);
+    EXPECT_EQ(pattern->current(), 1);
+    EXPECT_FLOAT_EQ(object.GetComponents<PatternMovement>()[1]->timer(), 0.125f);
+    // Without ping-pong the pattern wraps to the first movement.
+    Step(8, kQuarter);
+    EXPECT_EQ(pattern->current(), 0);
+    EXPECT_FALSE(pattern->backwards());
+}
+
+TEST_F(PatternTest, MovementsWithoutDurationStopThePatternWithAnError) {
+    engine::GameObject* object = Create("Empty");
+    object->SetActive(false);
+    object->AddComponent<Pattern>();
+    object->AddComponent<PatternMovement>()->SetDuration(0.0f);
+    engine::LogCapture log(true);
+    object->SetActive(true);
+    Step(2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no movement has a duration left"));
+}
+
+}  // namespace

@@ -2,8 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "framework/core/services/CoreUI.h"
 #include "framework/core/services/NetworkSettingsManager.h"
 #include "framework/core/services/UseStatsManager.h"
+#include "framework/core/ui/PopUpBase.h"
 
 namespace PXCore {
 
@@ -107,6 +111,28 @@ void Pallix::TriggerHaptics(PXHaptics::HapticType type) { Haptics().TriggerHapti
 void Pallix::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst,
                                  PXHaptics::HapticType hapticType, bool useRealTime) {
     Haptics().TriggerHapticsBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
+}
+
+namespace {
+
+// The information template's text that an override replaces: the Text on its object named "Body".
+constexpr std::string_view INFO_BODY_NAME = "Body";
+
+engine::Text* InfoBodyText(UI::PopUpBase& popup) {
+    for (engine::Text* text : popup.gameObject().GetComponentsInChildren<engine::Text>(true))
+        if (text->gameObject().name() == INFO_BODY_NAME) return text;
+    return nullptr;
+}
+
+}  // namespace
+
+void Pallix::ShowPopUpInfo(const Callback& closedCallback, std::string_view overrideBodyText) {
+    const CoreUI* coreUI = Core().coreUI();
+    const CoreUIConfig* config = coreUI ? coreUI->config() : nullptr;
+    if (!config || config->m_infoPopup.empty()) return;
+    UI::PopUpBase* popup = UI::PopUpBase::ShowPopup<UI::PopUpBase>(config->m_infoPopup, closedCallback);
+    if (!popup || overrideBodyText.empty()) return;
+    if (engine::Text* body = InfoBodyText(*popup)) body->SetText(std::string(overrideBodyText));
 }
 
 bool Pallix::IsInAirplaneMode() { return NetworkSettingsManager::IsAirplaneMode(); }

@@ -75,6 +75,10 @@ public:
                                     PXHaptics::HapticType hapticType = PXHaptics::HapticType::MEDIUM,
                                     bool useRealTime = false);
 
+    // Shows the core UI's information pop-up; a non-empty overrideBodyText replaces its body text.
+    // Nothing is shown without a configured information template.
+    static void ShowPopUpInfo(const Callback& closedCallback, std::string_view overrideBodyText = {});
+
     static bool IsInAirplaneMode();
     // Always true; the callback is never called.
     static bool CheckCanPlay(const Callback& closeCallback = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/assets/Fields.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/ComponentBase.h"
@@ -33,12 +35,19 @@ public:
     // Empty only once the body has been destroyed.
     engine::Rigidbody* body() const { return m_rigidbody.Get(); }
 
+    // Grows with every agent destroyed anywhere, so that the flock knows when its samples of
+    // agents may point at freed ones.
+    static std::uint64_t destroyedCount() { return s_destroyedCount; }
+
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override { ++s_destroyedCount; }
     void Reflect(engine::Fields& f) override;
 
 private:
+    static inline std::uint64_t s_destroyedCount = 0;
+
     float m_personalSpaceWeighting = 1.0f;
     bool m_canMove = true;
     FollowMode m_followMode = FollowMode::NORMAL;

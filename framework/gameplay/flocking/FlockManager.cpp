@@ -5,8 +5,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
 #include "framework/gameplay/flocking/FlockAgent.h"
 
 namespace PXGameplay {
@@ -35,13 +35,16 @@ void FlockManager::ClearAgentList() {
     m_samplesStale = true;
 }
 
-const std::vector<FlockManager::PositionSample>& FlockManager::SampledPositions() const {
-    if (m_samplesStale || m_sampledFrame != engine::Time::frameCount()) {
+std::vector<FlockManager::PositionSample>& FlockManager::SampledPositions() const {
+    if (m_samplesStale || m_samplesDestroyedAgents != FlockAgent::destroyedCount()) {
         m_samples.clear();
         for (const engine::Ref<FlockAgent>& entry : m_flockAgentPawns) {
-            if (const FlockAgent* agent = entry.Get()) m_samples.push_back({agent, agent->HorizontalPosition()});
+            if (FlockAgent* agent = entry.Get()) {
+                m_samples.push_back({agent, &agent->transform(), agent->transform().version(),
+                                     agent->HorizontalPosition()});
+            }
         }
-        m_sampledFrame = engine::Time::frameCount();
+        m_samplesDestroyedAgents = FlockAgent::destroyedCount();
         m_samplesStale = false;
     }
     return m_samples;
@@ -61,8 +64,12 @@ engine::Vector3 FlockManager::CumulativeRepulsiveForce(const FlockAgent& fromAge
     // Below this length a direction cannot be told, as with a normalised vector.
     constexpr float kSameSpot = 0.00001f;
     engine::Vector3 force = engine::Vector3::zero();
-    for (const PositionSample& sample : SampledPositions()) {
+    for (PositionSample& sample : SampledPositions()) {
         if (sample.agent == &fromAgent) continue;
+        if (sample.transform->version() != sample.version) {
+            sample.version = sample.transform->version();
+            sample.horizontalPosition = sample.agent->HorizontalPosition();
+        }
         const engine::Vector3 offset = sample.horizontalPosition - from;
         const float squared = offset.sqrMagnitude();
         if (!(squared < reachSquared)) continue;

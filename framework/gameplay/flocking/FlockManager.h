@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -10,7 +11,8 @@
 
 namespace engine {
 class Rigidbody;
-}
+class Transform;
+}  // namespace engine
 
 namespace PXGameplay {
 
@@ -37,7 +39,6 @@ public:
     float RepulsiveForce(float distance) const { return m_repulsiveRange / distance; }
     // Push away from every other agent within 10 x m_repulsiveRange, each with m_repulsiveRange /
     // distance. Agents sharing fromAgent's horizontal position give no direction and are skipped.
-    // The others' positions are those of the frame's first call (see SampledPositions).
     engine::Vector3 CumulativeRepulsiveForce(const FlockAgent& fromAgent) const;
     // The other agent nearest horizontally; the earliest registered among equals; null when alone.
     FlockAgent* GetClosestAgent(const FlockAgent& fromTarget) const;
@@ -59,16 +60,19 @@ public:
     float m_maxVelocity = 10.0f;
 
 private:
-    // Where a registered agent stood when the frame's first repulsion was asked for.
+    // A registered agent's horizontal position, read again whenever its transform has changed.
+    // Raw pointers are safe here: the samples are rebuilt before use once any agent is destroyed.
     struct PositionSample {
         const FlockAgent* agent;
+        const engine::Transform* transform;
+        std::uint64_t version;
         engine::Vector3 horizontalPosition;
     };
 
-    // Agents change only their velocity while the frame runs and bodies move in the physics step,
-    // so every moving agent of a frame can share one sampling of the positions instead of visiting
-    // every other agent's object; registering or clearing samples again at once.
-    const std::vector<PositionSample>& SampledPositions() const;
+    // The repulsion visits every agent for every moving agent: a flat list of positions that are
+    // checked against their transform's version keeps that walk off the agents' objects. Rebuilt
+    // after registering, clearing, or the destruction of any agent.
+    std::vector<PositionSample>& SampledPositions() const;
 
     template <class Accept>
     FlockAgent* Closest(const FlockAgent& from, float bound, Accept accept) const;
@@ -78,8 +82,8 @@ private:
     std::vector<engine::Ref<FlockAgent>> m_flockAgentPawns;
 
     mutable std::vector<PositionSample> m_samples;
-    mutable int m_sampledFrame = 0;
     mutable bool m_samplesStale = true;
+    mutable std::uint64_t m_samplesDestroyedAgents = 0;
 };
 
 }  // namespace PXGameplay

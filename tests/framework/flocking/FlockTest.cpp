@@ -197,6 +197,19 @@ TEST_F(FlockTest, EachFrameSeesWhereTheNeighboursHaveMovedTo) {
     ExpectVectorNear(VelocityOf(*self), {0, 0, 2.0f * 0.5f * self->personalSpaceWeighting()});
 }
 
+TEST_F(FlockTest, NeighbourMovedWithinTheFrameIsSeenAtItsNewPlace) {
+    FlockAgent* self = MakeAgent({0, 0, 0});
+    FlockAgent* other = MakeAgent({1.5f, 0, 0});
+    ExpectVectorNear(m_flock->CumulativeRepulsiveForce(*self), {-1, 0, 0});
+    other->transform().SetPosition({0, 0, 3});
+    ExpectVectorNear(m_flock->CumulativeRepulsiveForce(*self), {0, 0, -0.5f});
+    engine::GameObject* holder = Create("Holder");
+    holder->transform().SetPosition({0, 0, 1});
+    other->transform().SetParent(&holder->transform());  // stays at z = 3, 2 m ahead of its parent
+    holder->transform().SetPosition({0, 0, 5.5f});       // the parent carries the agent to z = 7.5
+    ExpectVectorNear(m_flock->CumulativeRepulsiveForce(*self), {0, 0, -0.2f});
+}
+
 TEST_F(FlockTest, NeighboursPushAlongTheLineBetweenThemAndAddUp) {
     FlockAgent* self = MakeAgent({0, 0, 0});
     MakeAgent({3, 0, 0});
@@ -286,6 +299,7 @@ TEST_F(FlockTest, ClosestAgentThatCanDoSomethingFiltersAndComparesTheRadiusWithS
 TEST_F(FlockTest, DestroyedAgentsAreSkippedUntilTheListIsCleared) {
     FlockAgent* self = MakeAgent({0, 0, 0});
     FlockAgent* gone = MakeAgent({1.5f, 0, 0});
+    ASSERT_GT(m_flock->CumulativeRepulsiveForce(*self).sqrMagnitude(), 0.5f);
     engine::DestroyImmediate(&gone->gameObject());
     EXPECT_EQ(m_flock->SizeOfFlock(), 2);
     ExpectVectorNear(m_flock->CumulativeRepulsiveForce(*self), Vector3::zero());

@@ -61,7 +61,9 @@ protected:
     }
 
     int RunGame(const fs::path& screenshot) const {
-        const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+        // Under the address sanitizer the GL driver, unloaded at exit, leaves allocations that cannot
+        // be traced to a module; the game's own code is leak-checked by the headless suites.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                                     "x24' " + Quoted(CELLBREAK_APP) + " --assets " + Quoted(dir / "assets") +
                                     " --data-dir " + Quoted(dir / "data") + " --scene Samples/RenderTest --frames 60" +
                                     " --width " + std::to_string(kWidth) + " --height " + std::to_string(kHeight) +

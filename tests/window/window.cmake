@@ -12,7 +12,9 @@ if(TARGET cellbreak)
 endif()
 
 # The GL back-end drawn into a hidden window (X when there is a display, SDL's EGL off-screen
-# driver otherwise); its tests skip where no GL 3.3 context can be had.
+# driver otherwise); its tests skip where no GL 3.3 context can be had. Under the address
+# sanitizer the GL driver, loaded and unloaded at run time, leaves allocations that cannot be
+# traced to a module, so leak checking is off here; the same code is leak-checked headless.
 add_executable(window_gl_tests ${CMAKE_CURRENT_LIST_DIR}/GlRendererTest.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/HeadlessFixture.cpp)
 target_include_directories(window_gl_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 cellbreak_link_all(window_gl_tests)
@@ -21,4 +23,5 @@ target_compile_definitions(window_gl_tests PRIVATE
   CELLBREAK_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
   CELLBREAK_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/../data")
 gtest_discover_tests(window_gl_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

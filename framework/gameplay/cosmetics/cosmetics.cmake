@@ -7,3 +7,7 @@ target_sources(cellbreak_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PopUpProgressReward.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressRewardItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrizeBoxKeyCell.cpp)
+# The sample scene's own pieces.
+target_sources(cellbreak_framework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CosmeticPreview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CosmeticSampleControls.cpp)

@@ -94,6 +94,5 @@ std::optional<int> RunWindowed(const CommandLine& cl, std::string& error) {
         engine::PlayerLoop::Quit();
         if (cl.screenshot) code = WriteScreenshot(*renderer, *cl.screenshot);
     }
-    engine::Audio::Shutdown();
     return code;
 }

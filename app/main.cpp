@@ -48,7 +48,6 @@ int RunHeadless(const CommandLine& cl) {
     engine::SceneManager::LoadScene(cl.scene);
     for (int i = 0; i < frames; ++i) engine::PlayerLoop::Frame(1.0f / 60.0f);
     engine::PlayerLoop::Quit();
-    engine::Audio::Shutdown();
     return kExitOk;
 }
 
@@ -128,7 +127,9 @@ int main(int argc, char** argv) {
         std::cerr << "cellbreak: " << e.what() << "\n";
         code = kExitUsage;
     }
-    // Objects go while every engine service still exists, not in static destruction order.
+    // Objects go while every engine service still exists, not in static destruction order; the
+    // audio device last, since sources still stop their voices as they go.
     engine::ResetEngine();
+    engine::Audio::Shutdown();
     return code;
 }

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include "engine/input/Cursor.h"
 #include "engine/platform/SdlControllerRumble.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace engine::platform {
 
 void SdlEventPump::Poll() {
+    if (Cursor::visible() != m_cursorShown) {
+        m_cursorShown = Cursor::visible();
+        SDL_ShowCursor(m_cursorShown ? SDL_ENABLE : SDL_DISABLE);
+    }
     m_space = m_window.pointerSpace();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);

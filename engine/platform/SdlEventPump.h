@@ -13,7 +13,7 @@ class SdlWindow;
 // Drains SDL's event queue once per frame and hands each event, in engine terms, to the sink: the
 // left mouse button and every touch finger as pointers, Escape (and the Android back key) as the
 // back action, window focus, minimising, resizing and closing. Controllers coming and going go to
-// the rumble.
+// the rumble. It also shows or hides the mouse cursor as engine::Cursor asks.
 class SdlEventPump {
 public:
     SdlEventPump(SdlWindow& window, WindowEventSink& sink, SdlControllerRumble& rumble)
@@ -30,6 +30,7 @@ private:
     SdlControllerRumble& m_rumble;
     PointerSlots m_slots;
     PointerSpace m_space;
+    bool m_cursorShown = true;
 };
 
 }  // namespace engine::platform

@@ -55,11 +55,13 @@ engine::Routine PopUpProgressReward::ContinueStillLocked() {
 void PopUpProgressReward::OnRewardVideoComplete() { AwardCosmetic(true); }
 
 void PopUpProgressReward::AwardCosmetic(bool) {
+    if (m_outcomeReported) return;
     if (!m_unlockClientID.empty()) CosmeticManager::Instance()->UnlockItemWithClientID(m_unlockClientID, true);
     CloseAndTryCallback(Result::AdRewardShown);
 }
 
 void PopUpProgressReward::OnNoThanksPressed() {
+    if (m_outcomeReported) return;
     // With no item on offer there is nothing to skip or to start again.
     if (!m_unlockClientID.empty()) {
         CosmeticManager::Instance()->SkipItemWithClientID(m_unlockClientID);
@@ -69,7 +71,8 @@ void PopUpProgressReward::OnNoThanksPressed() {
 }
 
 void PopUpProgressReward::CloseAndTryCallback(Result result) {
-    // A second press during the closing animation must not report a second outcome.
+    // A second press during the closing animation must neither act nor report a second outcome.
+    m_outcomeReported = true;
     ResultCallback callback = std::move(m_levelCompleteCallback);
     m_levelCompleteCallback = nullptr;
     if (callback) callback(result);

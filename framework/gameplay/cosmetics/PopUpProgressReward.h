@@ -39,7 +39,7 @@ public:
     // Skips the offered item and starts its progress again from 0.
     virtual void OnNoThanksPressed();
     void AwardCosmetic(bool rewardAd);
-    // The callback, at most once, then the close.
+    // The callback, at most once, then the close. Taking or declining after that does nothing.
     void CloseAndTryCallback(Result result);
 
     static bool IsShowing() { return s_isShowing; }
@@ -56,6 +56,8 @@ private:
 
     std::string m_unlockClientID;
     ResultCallback m_levelCompleteCallback;
+    // Once the outcome is out, the buttons do nothing more while the pop-up closes.
+    bool m_outcomeReported = false;
 
     engine::Ref<ProgressRewardItem> m_progressRewardItem;
     engine::Ref<engine::Button> m_rewardedVideoButton;

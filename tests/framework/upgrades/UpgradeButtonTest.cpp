@@ -103,8 +103,10 @@ TEST_F(UpgradeButtonTest, APressPaysLevelsUpRecordsThePurchaseAndShowsAPassingEf
     const auto handler = UpgradeManager::UpgradeDelegate::Bind(&listener, &Listener::On);
     UpgradeManager::UpgradeUpgraded.Subscribe(handler);
 
+    const std::size_t voicesBefore = Voices();
     button->OnPressed();
     UpgradeManager::UpgradeUpgraded.Unsubscribe(handler);
+    EXPECT_EQ(Voices(), voicesBefore + 1) << "the purchase sound plays once";
     EXPECT_EQ(SimpleBank::Instance()->Money(), 15);
     EXPECT_EQ(UpgradeManager::Instance()->GetLevel("Speed"), 1);
     EXPECT_EQ(upgraded, (std::vector<std::string>{"Speed"}));
@@ -211,6 +213,34 @@ TEST_F(UpgradeButtonTest, AConfiguredOrderPlacesTheButtonAmongItsSiblings) {
                                      ButtonEntry(3, "Speed", 1)});
     Step();
     EXPECT_EQ(row->transform().children().front()->gameObject().name(), "UpgradeButton");
+}
+
+TEST_F(UpgradeButtonTest, TheFreeUpgradeChanceIsAPercentage) {
+    struct Case {
+        std::int32_t chance;
+        bool alwaysGranted;
+        bool neverGranted;
+    };
+    int n = 0;
+    for (const Case& c : {Case{0, false, true}, Case{100, true, false}, Case{50, false, false}}) {
+        SCOPED_TRACE(c.chance);
+        const std::string name = "Chance" + std::to_string(++n);
+        auto data = Register(name);
+        PXGameplay::UpgradeCost cost = data->cost();
+        cost.freeUpgradeAfterUpgradingChance = c.chance;
+        data->SetCost(cost);
+        UpgradeButton* button = MakeButton(name);
+        int granted = 0;
+        for (int draw = 0; draw < 400; ++draw) granted += button->RandomVideoRewardChance() ? 1 : 0;
+        if (c.alwaysGranted) {
+            EXPECT_EQ(granted, 400);
+        } else if (c.neverGranted) {
+            EXPECT_EQ(granted, 0);
+        } else {
+            EXPECT_GT(granted, 120);
+            EXPECT_LT(granted, 280);
+        }
+    }
 }
 
 TEST_F(UpgradeButtonTest, TheGameStartedSourceIsJoinedOnCreationAndLeftOnDestruction) {

@@ -1,5 +1,7 @@
 #include "framework/gameplay/upgrades/SimpleBank.h"
 
+#include <limits>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "framework/core/services/Pallix.h"
 
@@ -12,7 +14,13 @@ void SimpleBank::Init() {
     MoneyValueChanged.Send(m_money);
 }
 
-void SimpleBank::AddMoney(std::int64_t money, std::string_view) { Store(m_money + money); }
+void SimpleBank::AddMoney(std::int64_t money, std::string_view) {
+    std::int64_t sum = 0;
+    // A sum past the 64-bit range stops at its end rather than wrapping into a debt.
+    if (__builtin_add_overflow(m_money, money, &sum))
+        sum = money > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    Store(sum);
+}
 
 void SimpleBank::OverrideMoney(std::int64_t money) { Store(money); }
 

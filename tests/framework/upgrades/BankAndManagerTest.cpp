@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +73,16 @@ TEST_F(BankAndManagerTest, APurchaseTheBankCannotPayChangesNothing) {
     EXPECT_TRUE(heard.amounts.empty()) << "a refused purchase announces nothing";
     EXPECT_TRUE(bank.Purchase(99));
     EXPECT_EQ(bank.Money(), 0);
+}
+
+TEST_F(BankAndManagerTest, PayingInPastThe64BitRangeStopsAtItsEnd) {
+    SimpleBank& bank = *SimpleBank::Instance();
+    bank.OverrideMoney(std::numeric_limits<std::int64_t>::max() - 5);
+    bank.AddMoney(10, "test");
+    EXPECT_EQ(bank.Money(), std::numeric_limits<std::int64_t>::max());
+    bank.OverrideMoney(std::numeric_limits<std::int64_t>::min() + 5);
+    bank.AddMoney(-10, "test");
+    EXPECT_EQ(bank.Money(), std::numeric_limits<std::int64_t>::min());
 }
 
 TEST_F(BankAndManagerTest, AnUnregisteredNameFailsEveryPerNameOperationWithALookupError) {

@@ -61,8 +61,9 @@ void UnlockManager::UnlockItemWithClientID(const std::string& clientID, bool equ
 void UnlockManager::Equip(const std::string& clientID) {
     if (!HasUnlockedItem(clientID)) return;
     m_currentCosmeticItem = clientID;
-    SendCosmeticEquippedEvent(clientID);
+    // Saved first: listeners ask GetCurrentCosmetic, which reads the store.
     Save();
+    SendCosmeticEquippedEvent(clientID);
 }
 
 void UnlockManager::RemoveUnlock(const std::string& clientID) {

@@ -128,6 +128,21 @@ TEST_F(UnlockManagerTest, SkippingALockedIdTwiceRecordsItTwiceInTheStoredLists) 
     EXPECT_EQ(Pallix::GetList<std::string>("skipped_items", "skins"), (Ids{GOLD, GOLD}));
 }
 
+TEST_F(UnlockManagerTest, AListenerToAnEquipAlreadyReadsTheNewEquippedId) {
+    unlocks.ConfigureSystem(ORANGE, "skins");
+    unlocks.UnlockItemWithClientID(GOLD, false);
+    struct Reader {
+        UnlockManager* unlocks;
+        std::string seen;
+        void OnEquipped(const std::string&) { seen = unlocks->GetCurrentCosmetic(); }
+    } reader{&unlocks, ""};
+    const auto handler = UnlockManager::StringDelegate::Bind(&reader, &Reader::OnEquipped);
+    UnlockManager::CosmeticEquipped.Subscribe(handler);
+    unlocks.Equip(GOLD);
+    UnlockManager::CosmeticEquipped.Unsubscribe(handler);
+    EXPECT_EQ(reader.seen, GOLD);
+}
+
 TEST_F(UnlockManagerTest, OnlyAnUnlockedIdCanBeEquipped) {
     unlocks.ConfigureSystem(ORANGE, "skins");
     MarkStoreDirty(3);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -167,12 +168,18 @@ TEST_F(PopUpProgressRewardTest, TheKeyCellPlaysItsStatesAndReportsTheAwardWhenIt
     auto* key = Part("Panel/Key").GetComponent<PrizeBoxKeyCell>();
     auto* animator = Part("Panel/Key").GetComponent<PXCore::UI::UIAnimator>();
     int awarded = 0;
-    key->PlayRewardedAnim([&] { ++awarded; });
+    std::size_t voicesAtAward = 0;
+    const std::size_t voicesBefore = engine::Audio::Backend().voiceCount();
+    key->PlayRewardedAnim([&] {
+        ++awarded;
+        voicesAtAward = engine::Audio::Backend().voiceCount();
+    });
     Step(2);
     EXPECT_EQ(animator->GetCurrentAnim(), PrizeBoxKeyCell::ANIM_AWARDED);
     EXPECT_EQ(awarded, 0);
     StepSeconds(0.6f);
     EXPECT_EQ(awarded, 1);
+    EXPECT_EQ(voicesAtAward, voicesBefore + 1) << "the unlock sound starts just before the callback";
 
     key->PlayLockedAnim();
     Step(2);

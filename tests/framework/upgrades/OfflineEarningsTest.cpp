@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "framework/core/save/SaveDataManager.h"
 #include "framework/core/services/Pallix.h"
 #include "framework/core/ui/PopUpBase.h"
 #include "framework/gameplay/upgrades/OfflineEarningsPopUp.h"
@@ -123,6 +124,17 @@ TEST_F(OfflineEarningsTest, PausingStampsTheTimeOnTheDeviceAndResumingOffersTheE
     engine::PlayerLoop::Pause(false);
     ASSERT_EQ(Offers().size(), 1u);
     EXPECT_EQ(Offers().front()->amount(), 40);
+}
+
+TEST_F(OfflineEarningsTest, ThePauseStampIsWrittenToTheDeviceWhicheverPauseHandlerRunsFirst) {
+    RegisterOffline(4.0f);
+    UpgradeManager::Instance()->Configure(false);
+    const std::int64_t pausedAt = clock->now;
+    engine::PlayerLoop::Pause(true);
+    clock->now += HOUR;
+    // What the device holds, as a fresh launch would read it.
+    Pallix::Core().saveDataManager()->LoadFromDisk();
+    EXPECT_EQ(Pallix::GetLong(UpgradeManager::AWAY_TIME_STAMP_KEY, 0), pausedAt);
 }
 
 TEST_F(OfflineEarningsTest, WithoutAnOfflineUpgradeNothingIsStampedOrOffered) {

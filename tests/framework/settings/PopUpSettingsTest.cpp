@@ -12,6 +12,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/net/Web.h"
 #include "engine/os/SystemMemory.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/PlayerLoop.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -45,9 +47,13 @@ protected:
     void TearDown() override {
         engine::Web::OverrideReachability(std::nullopt);
         engine::os::OverrideSystemMemoryMB(std::nullopt);
-        // The engine's reset runs no hooks: closing what is open keeps the process-wide pop-up count.
-        for (PopUpBase* open : engine::FindObjectsOfType<PopUpBase>(true)) engine::DestroyImmediate(&open->gameObject());
+        CloseOpenPopUps();
         BootedServicesTest::TearDown();
+    }
+
+    // The engine's reset runs no hooks: closing what is open keeps the process-wide pop-up count.
+    static void CloseOpenPopUps() {
+        for (PopUpBase* open : engine::FindObjectsOfType<PopUpBase>(true)) engine::DestroyImmediate(&open->gameObject());
     }
 
     void BootWithCoreUI(const std::string& coreUIConfig = "Core/CoreUI") {
@@ -173,6 +179,28 @@ TEST_F(PopUpSettingsTest, TheHapticsTogglePersistsTheSwitchAndAnswersWithTheMatc
     Step();  // the animator reports the new state from its next update
     EXPECT_EQ(toggle.GetCurrentAnim(), PopUpSettings::ANIM_SLIDEON);
     EXPECT_EQ(SoundingEffect(), "ButtonPositive");
+}
+
+TEST_F(PopUpSettingsTest, BothChoicesSurviveARestart) {
+    BootWithCoreUI();
+    PopUpSettings& popup = OpenThroughTheSettingsButton();
+    Tap(Part(popup, SOUND_TOGGLE));
+    Tap(Part(popup, HAPTIC_TOGGLE));
+    engine::PlayerLoop::Quit();
+
+    // The next launch: a fresh engine and services reading the same preferences file.
+    engine::PlayerPrefs::Close();
+    CloseOpenPopUps();
+    engine::ResetEngine();
+    engine::World::Get().SetRethrowExceptions(true);
+    PXCore::Vavivaza::Instance().Reset();
+    engine::PlayerPrefs::Open(dataDir());
+    BootWithCoreUI();
+    PopUpSettings& reopened = OpenThroughTheSettingsButton();
+    EXPECT_FALSE(Pallix::Audio().SFXEnabled());
+    EXPECT_FALSE(Pallix::Haptics().GetEnabled());
+    EXPECT_EQ(Toggle(reopened, SOUND_TOGGLE).GetCurrentAnim(), PopUpSettings::ANIM_OFF);
+    EXPECT_EQ(Toggle(reopened, HAPTIC_TOGGLE).GetCurrentAnim(), PopUpSettings::ANIM_OFF);
 }
 
 TEST_F(PopUpSettingsTest, FeedbackOfflineShowsTheInformationPopUpWithTheNegativeSound) {

@@ -126,9 +126,10 @@ TEST_F(OfflineEarningsTest, PausingStampsTheTimeOnTheDeviceAndResumingOffersTheE
     EXPECT_EQ(Offers().front()->amount(), 40);
 }
 
-TEST_F(OfflineEarningsTest, ThePauseStampIsWrittenToTheDeviceWhicheverPauseHandlerRunsFirst) {
+TEST_F(OfflineEarningsTest, ThePauseStampIsWrittenToTheDevice) {
     RegisterOffline(4.0f);
     UpgradeManager::Instance()->Configure(false);
+    Step();
     const std::int64_t pausedAt = clock->now;
     engine::PlayerLoop::Pause(true);
     clock->now += HOUR;

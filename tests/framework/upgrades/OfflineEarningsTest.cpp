@@ -138,6 +138,16 @@ TEST_F(OfflineEarningsTest, ThePauseStampIsWrittenToTheDevice) {
     EXPECT_EQ(Pallix::GetLong(UpgradeManager::AWAY_TIME_STAMP_KEY, 0), pausedAt);
 }
 
+TEST_F(OfflineEarningsTest, QuittingStampsTheTimeOnTheDeviceToo) {
+    RegisterOffline(4.0f);
+    UpgradeManager::Instance()->Configure(false);
+    Step();
+    clock->now += 90;
+    engine::PlayerLoop::Quit();
+    Pallix::Core().saveDataManager()->LoadFromDisk();
+    EXPECT_EQ(Pallix::GetLong(UpgradeManager::AWAY_TIME_STAMP_KEY, 0), clock->now);
+}
+
 TEST_F(OfflineEarningsTest, WithoutAnOfflineUpgradeNothingIsStampedOrOffered) {
     UpgradeManager::Instance()->Register("Speed", LinearUpgrade(10, 1.0f), 0);
     UpgradeManager::Instance()->Configure(false);

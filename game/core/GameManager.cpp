@@ -1,0 +1,65 @@
+#include "game/core/GameManager.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Fields.h"
+#include "engine/input/Cursor.h"
+#include "engine/ui/Canvas.h"
+#include "framework/gameplay/flocking/FlockManager.h"
+#include "framework/gameplay/input/VirtualJoystick.h"
+#include "framework/gameplay/progress/GameProgressManager.h"
+#include "framework/gameplay/stages/SceneHandler.h"
+#include "framework/ui/ScreenManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/characters/Player.h"
+#include "game/events/GameplayEvents.h"
+#include "game/screens/GameScreenManager.h"
+
+ENGINE_REGISTER_COMPONENT(GameManager, "GameManager");
+
+void GameManager::Reflect(engine::Fields& f) { f("m_canvas", m_canvas); }
+
+void GameManager::Init() {
+    m_cameraManager.Reset(GetComponent<::CameraManager>());
+    m_flockManager.Reset(GetComponent<PXGameplay::FlockManager>());
+    m_virtualJoystick.Reset(GetComponent<PXGameplay::VirtualJoystick>());
+    if (auto* rig = m_cameraManager.Get()) {
+        // The zoom camera follows whichever player the level registered.
+        engine::Ref<GameManager> self(this);
+        rig->SetPlayerLocator([self]() -> engine::Transform* {
+            ::Player* player = self ? self->Player() : nullptr;
+            return player ? &player->transform() : nullptr;
+        });
+    }
+    PXUserInterface::ScreenManager::Instance()->SetRootCanvas(m_canvas.Get());
+    GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    engine::Cursor::SetVisible(false);
+}
+
+void GameManager::OnEnable() {
+    GameplayEvents::LoadNextSceneEvent.Subscribe(
+        GameplayEvents::BasicDelegate::Bind(this, &GameManager::HandleLoadNextSceneEvent));
+}
+
+void GameManager::OnDisable() {
+    GameplayEvents::LoadNextSceneEvent.Unsubscribe(
+        GameplayEvents::BasicDelegate::Bind(this, &GameManager::HandleLoadNextSceneEvent));
+}
+
+void GameManager::Start() { CreateScene(); }
+
+void GameManager::RegisterPlayer(::Player* player) { m_player.Reset(player); }
+
+void GameManager::CreateScene() {
+    m_currentLevel = PXGameplay::GameProgressManager::CurrentLevel();
+    engine::Ref<GameManager> self(this);
+    PXGameplay::SceneHandler::Instance()->LoadStage(m_currentLevel, [self] {
+        if (self) self->HasSceneBeenLoaded();
+    }, true);
+}
+
+void GameManager::HasSceneBeenLoaded() { GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false); }
+
+void GameManager::HandleLoadNextSceneEvent() {
+    PXGameplay::SceneHandler::Instance()->UnloadStage(m_currentLevel, {});
+    CreateScene();
+}

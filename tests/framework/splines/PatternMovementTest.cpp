@@ -190,3 +190,45 @@ TEST_F(PatternTest, MovementsWithoutDurationStopThePatternWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Vector3;
+using PXGameplay::PatternMovement;
+
+using SplineMovementTest = testing_support::HeadlessTest;
+
+TEST_F(SplineMovementTest, ContentSplineCarriesTheObjectAndTurnsItAlong) {
+    const auto document = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Track", "components": [{"type": "Spline",
+            "m_points": [[0, 0, 0], [0, 0, 1], [0, 0, 2], [0, 0, 3], [1, 0, 3], [2, 0, 3], [3, 0, 3]],
+            "m_modes": ["Free", "Aligned", "Free"]}]},
+        {"id": 2, "name": "Cart", "parent": 1, "components": [{"type": "PatternMovement", "m_type": "SPLINE",
+            "m_duration": 2, "m_spline": {"object": 1}, "m_orientateToSplineDirection": true,
+            "m_rotationDirectionVector": "UP", "m_playAtStart": true}]}]})");
+    const auto roots = engine::SceneReader::ReadObjects(document, "inline spline movement");
+    engine::GameObject* track = engine::Instantiate(*roots.front());
+    auto* cart = track->GetComponentInChildren<PatternMovement>();
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(cart->GetSplineCount(), 2);
+
+    Step(1, 0.5f);
+    const Vector3 quarter = cart->transform().localPosition();
+    EXPECT_NEAR(quarter.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(quarter.z, 1.5f, 1e-4f);
+    EXPECT_NEAR(cart->transform().forward().z, 1.0f, 1e-4f);
+
+    Step(2, 0.5f);
+    const Vector3 threeQuarters = cart->transform().localPosition();
+    EXPECT_NEAR(threeQuarters.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(threeQuarters.z, 3.0f, 1e-4f);
+    EXPECT_NEAR(cart->transform().forward().x, 1.0f, 1e-4f);
+
+    Step(1, 0.5f);
+    EXPECT_FALSE(cart->active());
+    cart->Stop();
+    EXPECT_EQ(cart->transform().localPosition(), Vector3::zero());
+    EXPECT_EQ(cart->transform().localRotation(), engine::Quaternion::identity());
+}
+
+}  // namespace

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +16,8 @@
 #include "game/camera/CameraManager.h"
 #include "game/characters/Player.h"
 #include "game/core/GameManager.h"
+#include "game/level/Door.h"
+#include "game/level/Inventory.h"
 #include "game/events/GameplayEvents.h"
 #include "game/screens/GameScreens.h"
 #include "game/characters/PlayfieldFixture.h"
@@ -115,6 +120,23 @@ TEST_P(PlayerRunAnimationTest, RunsOnlyAboveTheThreshold) {
 INSTANTIATE_TEST_SUITE_P(Offsets, PlayerRunAnimationTest,
                          ::testing::Values(RunCase{0.3f, Character::ANIM_ANIM_RUNARMS},
                                            RunCase{0.1f, Character::ANIM_ANIM_WALK_ARMS}));
+
+TEST_F(PlayerTest, LiftingGlidesOnInTheLastDirectionAndEndsIdle) {
+    Player* player = Ready(true, 0.0f);
+    player->ControlStart();
+    player->ControlChanged({0.0f, 0.3f});
+    StepPhysics(10);
+    ASSERT_EQ(Anim(*player), Character::ANIM_ANIM_RUNARMS);
+    player->ControlStop();
+    const float stoppedAt = player->transform().position().z;
+    Step();
+    EXPECT_GT(player->movementSpeed(), 0.0f) << "ramping down over the deceleration time";
+    StepSeconds(0.5f);
+    EXPECT_EQ(player->movementSpeed(), 0.0f);
+    EXPECT_GT(player->transform().position().z, stoppedAt + 0.01f) << "glided on along +z";
+    EXPECT_EQ(player->inputOffset().y, 0.3f) << "the last offset is kept";
+    EXPECT_EQ(Anim(*player), Character::ANIM_ANIM_IDLE);
+}
 
 TEST_F(PlayerTest, FingerDownTurnsTowardsTheOffsetAtTheRotationSpeed) {
     Player* player = Ready(true, 0.0f);
@@ -270,6 +292,27 @@ TEST_F(PlayerTest, TheLastLivingGuardReportedIsTakenNext) {
     Step();
     EXPECT_EQ(player->GuardTarget(), second);
     EXPECT_EQ(player->GuardsTarget().size(), 2u) << "only the fought guard leaves the list";
+}
+
+TEST_F(PlayerTest, ADoorTouchedWithAKeyOpensAndUsesOneKeyOnce) {
+    Player* player = Ready(true);
+    engine::GameObject* frame = engine::Instantiate(*engine::Resources::Load("Prefabs/Level/Door"));
+    frame->transform().SetPosition({0, 0, 20});
+    Step();
+    Door* door = frame->GetComponentInChildren<Door>();
+    auto* inventory = player->GetComponent<Inventory>();
+    engine::Collision touch;
+    touch.gameObject = &door->gameObject();
+
+    player->OnCollisionEnter(touch);
+    EXPECT_FALSE(door->IsOpened()) << "no key, no opening";
+
+    SetField(*inventory, "m_keys", std::int32_t{2});
+    player->OnCollisionEnter(touch);
+    EXPECT_TRUE(door->IsOpened());
+    EXPECT_EQ(inventory->keys(), 1);
+    player->OnCollisionEnter(touch);
+    EXPECT_EQ(inventory->keys(), 1) << "an opened door takes no second key";
 }
 
 }  // namespace

@@ -93,6 +93,32 @@ TEST_F(PatternMovementTest, PlayBackwardsAndStopWithReset) {
     EXPECT_NEAR(Track(movement, 1).front(), 1.0f, 1e-5f);
 }
 
+TEST_F(PatternMovementTest, RotationAndScaleFollowTheEasedFactor) {
+    auto* movement = Create("Turner")->AddComponent<PatternMovement>();
+    movement->SetPatternType(PatternMovement::TYPE::ROTATION);
+    movement->SetPositionInitial({0, 0, 0});
+    movement->SetPositionEnd({0, 90, 0});
+    movement->SetDuration(1.0f);
+    // Eased: a quarter of the time gives half the turn.
+    movement->SetCurve(engine::AnimationCurve({{0.0f, 0.0f}, {0.25f, 0.5f, 0.0f, 0.0f, engine::TangentMode::Linear},
+                                               {1.0f, 1.0f, 0.0f, 0.0f, engine::TangentMode::Linear}}));
+    movement->Play(nullptr);
+    Step(1, kQuarter);
+    EXPECT_NEAR(engine::Quaternion::Angle(movement->transform().localRotation(), engine::Quaternion::Euler(0, 45, 0)),
+                0.0f, 0.05f);
+
+    movement->SetPatternType(PatternMovement::TYPE::SCALE);
+    movement->SetPositionInitial({1, 1, 1});
+    movement->SetPositionEnd({3, 3, 3});
+    movement->SetReversed(true);
+    movement->Play(nullptr);
+    // Half way in time the curve gives 2/3, counted from the end value when reversed.
+    Step(2, kQuarter);
+    EXPECT_NEAR(movement->transform().localScale().x, 3.0f - 2.0f * (2.0f / 3.0f), 1e-4f);
+    movement->Stop();
+    EXPECT_EQ(movement->transform().localScale(), Vector3::one());
+}
+
 TEST_F(PatternMovementTest, CallbackMayPlayTheSameMovementAgain) {
     PatternMovement& movement = MakeSlide(0.5f, 0.0f, 0, false);
     int rounds = 0;

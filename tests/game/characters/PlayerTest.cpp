@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/core/ui/UIAnimator.h"
 #include "framework/gameplay/flocking/FlockManager.h"
 #include "framework/gameplay/input/VirtualJoystick.h"
@@ -292,6 +293,19 @@ TEST_F(PlayerTest, TheLastLivingGuardReportedIsTakenNext) {
     Step();
     EXPECT_EQ(player->GuardTarget(), second);
     EXPECT_EQ(player->GuardsTarget().size(), 2u) << "only the fought guard leaves the list";
+}
+
+TEST_F(PlayerTest, AGuardGoneWithItsStageEndsTheFight) {
+    Player* player = Ready(true);
+    Character* guard = SpawnGuard({0, 0, 5});
+    Step();
+    GameplayEvents::SendPrisonerAttackEvent(guard);
+    Step();
+    ASSERT_TRUE(player->IsState(States::ATTACK));
+    engine::Destroy(&guard->gameObject());
+    Step(3);
+    EXPECT_TRUE(player->IsState(States::MOVEMENT));
+    EXPECT_TRUE(player->GuardsTarget().empty());
 }
 
 TEST_F(PlayerTest, ADoorTouchedWithAKeyOpensAndUsesOneKeyOnce) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AssetCheck.h"
+#include "Autoplay.h"
 #include "CommandLine.h"
 #include "WindowedRun.h"
 #include "engine/assets/AssetError.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/services/Vavivaza.h"
@@ -41,12 +43,19 @@ void ApplyProgressOptions(const CommandLine& cl) {
     });
 }
 
+// Frames a headless autoplay run may take at most: every level at its time limit, with room for
+// the screens between levels.
+int AutoplayFrameBudget(const CommandLine& cl) {
+    const float perLevel = cl.maxSeconds.value_or(120.0f) + 10.0f;
+    return static_cast<int>(static_cast<float>(cl.levels.value_or(1)) * perLevel * 60.0f);
+}
+
 int RunHeadless(const CommandLine& cl) {
-    const int frames = cl.frames.value_or(kHeadlessDefaultFrames);
+    const int frames = cl.frames.value_or(cl.autoplay ? AutoplayFrameBudget(cl) : kHeadlessDefaultFrames);
     if (cl.screenshot) std::cerr << "cellbreak: no window, so no screenshot is written\n";
     engine::Audio::Init(engine::AudioMode::Null);
     engine::SceneManager::LoadScene(cl.scene);
-    for (int i = 0; i < frames; ++i) engine::PlayerLoop::Frame(1.0f / 60.0f);
+    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine::PlayerLoop::Frame(1.0f / 60.0f);
     engine::PlayerLoop::Quit();
     return kExitOk;
 }
@@ -60,16 +69,24 @@ bool HasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-int Run(const CommandLine& cl) {
+int RunGame(const CommandLine& cl) {
     if (cl.headless) return RunHeadless(cl);
-    if (!HasDisplay()) {
-        std::cerr << "cellbreak: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
-        return RunHeadless(cl);
-    }
     std::string error;
     if (const auto code = RunWindowed(cl, error)) return *code;
     std::cerr << "cellbreak: " << error << "; running headless\n";
     return RunHeadless(cl);
+}
+
+int Run(CommandLine cl) {
+    if (!cl.headless && !HasDisplay()) {
+        std::cerr << "cellbreak: no display (DISPLAY and WAYLAND_DISPLAY are unset); running the autoplay headless\n";
+        cl.headless = true;
+        cl.autoplay = true;
+    }
+    if (!cl.autoplay) return RunGame(cl);
+    const AutoplaySession session(cl);
+    const int code = RunGame(cl);
+    return code != kExitOk ? code : session.Finish();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Resources.h"
+#include "engine/scene/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -98,6 +99,7 @@ void ResetEngine() {
     RoutineScheduler::Get().Clear();
     Time::Reset();
     Input::Reset();
+    Application::ResetQuit();
     PlayerLoop::ResetClock();
     for (const auto& listener : L().resetListeners) listener();
 }

@@ -96,3 +96,38 @@ TEST_F(CommandLineTest, HelpAndVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+int ShippedLevelCount() {
+    std::ifstream in(std::string(CELLBREAK_TEST_ASSETS) + "/Stages/Levels.asset.json");
+    return static_cast<int>(nlohmann::json::parse(in)["levels"].size());
+}
+
+TEST_F(CommandLineTest, EveryShippedLevelIsFinishedByItsRoute) {
+    const int levels = ShippedLevelCount();
+    ASSERT_GT(levels, 0);
+    const ProgramRun run = Cellbreak("--headless --autoplay --max-seconds 90 --levels " + std::to_string(levels) +
+                                     " --data-dir " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (int level = 0; level < levels; ++level)
+        EXPECT_NE(run.output.find("level " + std::to_string(level) + ": complete in "), std::string::npos)
+            << "level " << level << "\n" << run.output;
+    EXPECT_NE(run.output.find(std::to_string(levels) + " passed, 0 failed"), std::string::npos) << run.output;
+}
+
+TEST_F(CommandLineTest, ASecondRunContinuesWhereTheFirstStopped) {
+    ASSERT_EQ(Cellbreak("--headless --autoplay --levels 2 --data-dir " + DataDir()).exitCode, 0);
+    const ProgramRun second = Cellbreak("--headless --autoplay --levels 1 --data-dir " + DataDir());
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("level 2: complete in "), std::string::npos) << second.output;
+}
+
+TEST_F(CommandLineTest, ALevelPastItsTimeLimitFailsTheRun) {
+    const ProgramRun run = Cellbreak("--headless --autoplay --levels 1 --max-seconds 0.5 --data-dir " + DataDir());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("level 0: failed in "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("0 passed, 1 failed"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "Autoplay.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/autoplay/AutoplayDriver.h"
+
+AutoplaySession::AutoplaySession(const CommandLine& cl) : m_levels(cl.levels), m_maxSeconds(cl.maxSeconds) {
+    auto installed = std::make_shared<bool>(false);
+    engine::SceneManager::AddSceneLoadedListener([this, installed](engine::Scene&) {
+        if (*installed) return;
+        *installed = true;
+        engine::GameObject* holder = engine::GameObject::Create("Autoplay");
+        engine::SceneManager::DontDestroyOnLoad(*holder);
+        auto* driver = holder->AddComponent<AutoplayDriver>();
+        driver->SetTimeLimit(m_maxSeconds);
+        driver->SetResultListener([this](const AutoplayDriver::LevelResult& result) {
+            (result.complete ? m_complete : m_failed) += 1;
+            std::printf("level %d: %s in %.1f s\n", result.level, result.complete ? "complete" : "failed",
+                        static_cast<double>(result.seconds));
+            std::fflush(stdout);
+            if (m_levels && levelsEnded() >= *m_levels) engine::Application::Quit();
+        });
+    });
+}
+
+int AutoplaySession::Finish() const {
+    std::printf("%d passed, %d failed\n", m_complete, m_failed);
+    const bool all = m_failed == 0 && (!m_levels || levelsEnded() >= *m_levels);
+    return all ? 0 : 1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+struct CommandLine;
+
+// `--autoplay`: a driver plays every level from its route; each level that ends prints
+// "level <n>: complete in <s> s" or "level <n>: failed in <s> s", and after `--levels N` of them
+// the program is asked to end.
+class AutoplaySession {
+public:
+    // Puts the driver in place once the first scene has woken.
+    explicit AutoplaySession(const CommandLine& cl);
+    // Prints "<complete> passed, <failed> failed"; 0 when every level completed, else 1.
+    int Finish() const;
+
+    int levelsEnded() const { return m_complete + m_failed; }
+
+private:
+    std::optional<int> m_levels;
+    std::optional<float> m_maxSeconds;
+    int m_complete = 0;
+    int m_failed = 0;
+};

@@ -1,0 +1,149 @@
+#include "game/autoplay/AutoplayDriver.h"
+
+#include <algorithm>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "framework/gameplay/progress/GameProgressManager.h"
+#include "framework/ui/ScreenManager.h"
+#include "game/autoplay/AutoplayRoute.h"
+#include "game/characters/Player.h"
+#include "game/core/GameManager.h"
+#include "game/events/GameplayEvents.h"
+#include "game/screens/GameScreens.h"
+
+ENGINE_REGISTER_COMPONENT(AutoplayDriver, "AutoplayDriver");
+
+namespace {
+
+constexpr int kFinger = 0;
+constexpr float kReachedDistance = 0.75f;
+// How far the finger sits from where it went down, as a share of the screen width: beyond the
+// joystick's dead zone and follow distance, so the player runs at full speed.
+constexpr float kSteerReach = 0.25f;
+constexpr int kFramesBetweenTaps = 20;
+
+engine::Vector2 ScreenCentre() {
+    return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
+}
+
+}  // namespace
+
+void AutoplayDriver::OnEnable() {
+    GameplayEvents::LoadNextSceneEvent.Subscribe(
+        GameplayEvents::BasicDelegate::Bind(this, &AutoplayDriver::HandleLoadNextSceneEvent));
+}
+
+void AutoplayDriver::OnDisable() {
+    GameplayEvents::LoadNextSceneEvent.Unsubscribe(
+        GameplayEvents::BasicDelegate::Bind(this, &AutoplayDriver::HandleLoadNextSceneEvent));
+}
+
+void AutoplayDriver::Update() {
+    auto* screens = PXUserInterface::ScreenManager::Instance();
+    PXUserInterface::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
+    if (m_tapCooldown > 0) --m_tapCooldown;
+    if (!m_timedOut) m_levelTime += engine::Time::deltaTime();
+
+    if (auto* start = dynamic_cast<StartScreen*>(top)) {
+        if (start->fadeFinished()) Tap(start->gameObject());
+        return;
+    }
+    if (auto* complete = dynamic_cast<LevelCompleteScreen*>(top)) {
+        ReleaseFinger();
+        Tap(complete->gameObject());
+        return;
+    }
+    if (!dynamic_cast<GameScreen*>(top)) {
+        ReleaseFinger();
+        return;
+    }
+    if (m_timeLimit && m_levelTime > *m_timeLimit && !m_timedOut) {
+        // Out of time: the level fails the way a caught player's does.
+        m_timedOut = true;
+        ReleaseFinger();
+        if (m_onResult) m_onResult({GameManager::Instance()->CurrentLevel(), false, m_levelTime});
+        PXGameplay::GameProgressManager::Instance()->FailStage(-1);
+        GameplayEvents::SendLoadNextSceneEvent();
+        return;
+    }
+    Steer();
+}
+
+void AutoplayDriver::Tap(const engine::GameObject& screen) {
+    if (m_tapCooldown > 0) return;
+    const auto buttons = screen.GetComponentsInChildren<engine::Button>();
+    if (buttons.empty()) return;
+    const auto* rect = buttons.front()->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    engine::Input::PointerDown(kFinger, centre);
+    engine::Input::PointerUp(kFinger, centre);
+    m_tapCooldown = kFramesBetweenTaps;
+}
+
+void AutoplayDriver::CollectRoute() {
+    auto routes = engine::FindObjectsOfType<AutoplayRoute>();
+    // Stages are chained along their own forward line; the route follows the chaining order.
+    std::sort(routes.begin(), routes.end(), [](const AutoplayRoute* a, const AutoplayRoute* b) {
+        return a->transform().position().z < b->transform().position().z;
+    });
+    m_route.clear();
+    for (const AutoplayRoute* route : routes) {
+        const auto points = route->WorldWaypoints();
+        m_route.insert(m_route.end(), points.begin(), points.end());
+    }
+    m_next = 0;
+    m_routeCollected = true;
+}
+
+void AutoplayDriver::Steer() {
+    ::Player* player = GameManager::Instance()->Player();
+    if (!player) return;
+    if (!m_routeCollected) CollectRoute();
+    const engine::Vector3 position = player->transform().position();
+    while (m_next < m_route.size()) {
+        const engine::Vector3 d = m_route[m_next] - position;
+        if (engine::Vector2(d.x, d.z).magnitude() > kReachedDistance) break;
+        ++m_next;
+    }
+    if (m_next >= m_route.size()) {
+        ReleaseFinger();
+        return;
+    }
+    const engine::Vector3 d = m_route[m_next] - position;
+    const engine::Vector2 direction = engine::Vector2(d.x, d.z).normalized();
+    const engine::Vector2 centre = ScreenCentre();
+    if (!m_fingerDown) {
+        engine::Input::PointerDown(kFinger, centre);
+        m_fingerDown = true;
+        return;
+    }
+    engine::Input::PointerMove(kFinger, centre + direction * (kSteerReach * static_cast<float>(engine::Screen::width())));
+}
+
+void AutoplayDriver::ReleaseFinger() {
+    if (!m_fingerDown) return;
+    engine::Input::PointerUp(kFinger);
+    m_fingerDown = false;
+}
+
+void AutoplayDriver::HandleLoadNextSceneEvent() {
+    auto* screens = PXUserInterface::ScreenManager::Instance();
+    const bool complete = screens && dynamic_cast<LevelCompleteScreen*>(screens->GetCurrentScreen());
+    if (!m_timedOut && m_onResult) {
+        // Completing already advanced the progress; the level that ended is the one before.
+        const int level = PXGameplay::GameProgressManager::CurrentLevel() - (complete ? 1 : 0);
+        m_onResult({level, complete, m_levelTime});
+    }
+    ReleaseFinger();
+    m_routeCollected = false;
+    m_timedOut = false;
+    m_levelTime = 0.0f;
+}

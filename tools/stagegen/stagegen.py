@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Turns the ASCII stage maps in tools/stagegen/stages/*.stage into stage scene files.
+
+A stage file is a map plus settings. Each map character is one 1 m cell; the first map line is
+the far end of the stage (largest z), columns run along +x and are centred on x = 0.
+
+    title: The yard                 (free text, for people)
+    map:
+    ##....##
+    #..p...#
+    #.1....#
+    #...P..#
+    ########
+    guard 1: patrol closed (1,2) (6,2) (6,3) (1,3) speed 2 cones 1
+    route: (4,1) (4,6)
+
+Map legend:
+    #  wall                        .  floor (spaces are floor too)
+    P  player start                p  locked-up prisoner
+    K  key                         D  locked door (a run of D cells is one door)
+    d  open door                   F  finish line row (a run of F cells)
+    E  end point (where the winner runs to)
+    B  camera limit behind         L  camera limit ahead
+    1-9  a guard, described by its "guard N:" line
+
+Settings:
+    guard N: watch [facing DEG] [cones 1|2]
+    guard N: patrol closed|open (c,r) (c,r)... [speed S] [cones 1|2]
+    route: (c,r) (c,r) ...          the autoplay waypoints, in order
+Cell coordinates (c,r) count columns from the left and rows from the bottom, from 0; halves such
+as (4.5,3) name the line between two cells (the middle of a two-cell door).
+
+Usage: stagegen.py [--check]   writes assets/Scenes/Stages/<name>.scene.json for every stage;
+--check only reports whether the committed files are up to date (exit 1 when not).
+"""
+import json
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SOURCES = pathlib.Path(__file__).resolve().parent / "stages"
+OUTPUT = ROOT / "assets" / "Scenes" / "Stages"
+
+PREFABS = {
+    "P": "Prefabs/Characters/Player",
+    "p": "Prefabs/Characters/Prisoner",
+    "K": "Prefabs/Level/Key",
+    "D": "Prefabs/Level/Door",
+    "d": "Prefabs/Level/UnlockedDoor",
+    "F": "Prefabs/Level/FinishLine",
+    "E": "Prefabs/Level/EndPoint",
+}
+GUARD_PREFABS = {1: "Prefabs/Characters/Guard", 2: "Prefabs/Characters/GuardTwoCones"}
+WALL_HEIGHT = 1.6
+CELL = re.compile(r"\((\d+(?:\.\d+)?)\s*,\s*(\d+(?:\.\d+)?)\)")
+
+
+class StageError(Exception):
+    pass
+
+
+def parse(path):
+    lines = path.read_text().splitlines()
+    grid, settings, in_map = [], [], False
+    for number, line in enumerate(lines, 1):
+        if line.strip() == "map:":
+            in_map = True
+            continue
+        if in_map and line and not re.match(r"^(guard \d+:|route:|title:)", line):
+            grid.append((number, line.rstrip("\n")))
+            continue
+        in_map = False
+        if line.strip() and not line.startswith("title:"):
+            settings.append((number, line.strip()))
+    if not grid:
+        raise StageError(f"{path}: no map")
+    width = max(len(row) for _, row in grid)
+    rows = [row.ljust(width, ".") for _, row in grid]
+    return rows, settings, width
+
+
+def cells(text, path, number):
+    found = [(float(c), float(r)) for c, r in CELL.findall(text)]
+    if not found:
+        raise StageError(f"{path}:{number}: expected cell coordinates like (3,4)")
+    return found
+
+
+class Scene:
+    def __init__(self):
+        self.objects = []
+
+    def add(self, name, parent=None, position=None, rotation=None, scale=None, components=None, **extra):
+        entry = {"id": len(self.objects) + 1, "name": name}
+        if parent is not None:
+            entry["parent"] = parent
+        if position is not None:
+            entry["position"] = [round(v, 3) for v in position]
+        if rotation is not None:
+            entry["rotation"] = rotation
+        if scale is not None:
+            entry["scale"] = [round(v, 3) for v in scale]
+        entry.update(extra)
+        if components is not None:
+            entry["components"] = components
+        self.objects.append(entry)
+        return entry["id"]
+
+
+def runs(rows, wanted):
+    """Horizontal runs of the wanted characters: (row index from the bottom, first column, length)."""
+    out = []
+    for top_index, row in enumerate(rows):
+        r = len(rows) - 1 - top_index
+        c = 0
+        while c < len(row):
+            if row[c] in wanted:
+                start = c
+                while c < len(row) and row[c] == row[start]:
+                    c += 1
+                out.append((r, start, c - start, row[start]))
+            else:
+                c += 1
+    return out
+
+
+def build(path):
+    rows, settings, width = parse(path)
+    depth = len(rows)
+
+    def world(c, r, y=0.0):
+        return (c - width / 2 + 0.5, y, r + 0.5)
+
+    guards, route = {}, []
+    for number, line in settings:
+        m = re.match(r"guard (\d+):\s*(watch|patrol)\s*(.*)", line)
+        if m:
+            spec = {"mode": m.group(2), "rest": m.group(3), "line": number}
+            guards[int(m.group(1))] = spec
+            continue
+        if line.startswith("route:"):
+            route = cells(line, path, number)
+            continue
+        raise StageError(f"{path}:{number}: cannot read \"{line}\"")
+
+    scene = Scene()
+    name = path.stem
+    root = scene.add(name, components=[
+        {"type": "SceneRoot", "m_startPosition": [0, 0, 0], "m_endPosition": [0, 0, depth],
+         "m_endPointForward": [0, 0, 1]},
+        {"type": "AutoplayRoute", "m_waypoints": [list(world(c, r)) for c, r in route]}])
+    scene.add("Floor", root, position=(0, -0.1, depth / 2), scale=(width, 0.2, depth), components=[
+        {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
+        {"type": "MeshRenderer", "m_Materials": ["Materials/Floor"]},
+        {"type": "BoxCollider"}])
+    for r, c, length, _ in runs(rows, "#"):
+        centre = world(c + (length - 1) / 2, r, WALL_HEIGHT / 2)
+        scene.add("Wall", root, position=centre, scale=(length, WALL_HEIGHT, 1), components=[
+            {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
+            {"type": "MeshRenderer", "m_Materials": ["Materials/Wall"]},
+            {"type": "BoxCollider"}])
+    for r, c, length, ch in runs(rows, "DdF"):
+        scene.add({"D": "Door", "d": "OpenDoor", "F": "FinishLine"}[ch], root,
+                  position=world(c + (length - 1) / 2, r), prefab=PREFABS[ch])
+    for top_index, row in enumerate(rows):
+        r = depth - 1 - top_index
+        for c, ch in enumerate(row):
+            if ch in "PpKE":
+                scene.add({"P": "Player", "p": "Prisoner", "K": "Key", "E": "EndPoint"}[ch], root,
+                          position=world(c, r), prefab=PREFABS[ch])
+            elif ch in "BL":
+                scene.add("CameraLimitBehind" if ch == "B" else "CameraLimitAhead", root, position=world(c, r),
+                          components=[{"type": "RegisterCameraPoint",
+                                       "m_cameraPoint": "Backward" if ch == "B" else "Forward"}])
+            elif ch.isdigit():
+                number = int(ch)
+                if number not in guards:
+                    raise StageError(f"{path}: guard {number} on the map has no \"guard {number}:\" line")
+                add_guard(scene, root, guards.pop(number), world(c, r), world, path)
+            elif ch not in "#.DdF ":
+                raise StageError(f"{path}: unknown map character '{ch}'")
+    if guards:
+        raise StageError(f"{path}: guard lines without a guard on the map: {sorted(guards)}")
+    return name, {"objects": scene.objects}
+
+
+def add_guard(scene, root, spec, position, world, path):
+    rest = spec["rest"]
+    cones = int(re.search(r"cones (\d)", rest).group(1)) if "cones" in rest else 1
+    if cones not in GUARD_PREFABS:
+        raise StageError(f"{path}:{spec['line']}: a guard has 1 or 2 cones")
+    facing = float(re.search(r"facing (-?[\d.]+)", rest).group(1)) if "facing" in rest else 180.0
+    guard = {"prefab": GUARD_PREFABS[cones], "rotation": [0, facing, 0]}
+    if spec["mode"] == "patrol":
+        closed = rest.split()[0] == "closed"
+        points = cells(rest, path, spec["line"])
+        speed = float(re.search(r"speed ([\d.]+)", rest).group(1)) if "speed" in rest else 2.0
+        spline = scene.add("PatrolPath", root, components=[{"type": "SplinePath", "m_closed": closed}])
+        for c, r in points:
+            scene.add("Point", spline, position=world(c, r), components=[{"type": "SplineControlPoint"}])
+        guard["components"] = [{"type": "SplineController", "m_spline": {"object": spline}, "m_followSpeed": speed}]
+    scene.add("Guard", root, position=position, **guard)
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    OUTPUT.mkdir(parents=True, exist_ok=True)
+    stale = []
+    try:
+        for source in sorted(SOURCES.glob("*.stage")):
+            name, document = build(source)
+            text = json.dumps(document, indent=1) + "\n"
+            target = OUTPUT / f"{name}.scene.json"
+            if check:
+                if not target.exists() or target.read_text() != text:
+                    stale.append(target.name)
+            else:
+                target.write_text(text)
+    except StageError as error:
+        print(f"stagegen: {error}", file=sys.stderr)
+        return 2
+    if stale:
+        print("stagegen: out of date (run tools/stagegen/stagegen.py): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -76,7 +77,14 @@ TEST_F(PrisonerTest, ThePlayersTouchFreesItOnce) {
     for (const char* part : kParts) EXPECT_EQ(LookOf(*prisoner, part), Material("Materials/Prisoner")) << part;
     EXPECT_FALSE(prisoner->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_FALSE(prisoner->GetComponent<engine::SphereCollider>()->enabled());
-    EXPECT_EQ(Notices(), 1u);
+    ASSERT_EQ(Notices(), 1u);
+    const engine::Vector3 notice = engine::FindObjectOfType<AddPrisonerScreen>()->transform().position();
+    const engine::Vector3 player = m_player->transform().position();
+    const float height = engine::Resources::Load("Prefabs/UI/AddPrisonerNotice")->transform().position().y;
+    EXPECT_NEAR(notice.x, player.x, 1e-4f);
+    EXPECT_NEAR(notice.y, player.y + height, 1e-4f);
+    EXPECT_NEAR(notice.z, player.z, 0.2f) << "where the player stood when it touched the prisoner";
+    EXPECT_EQ(engine::FindObjectOfType<AddPrisonerScreen>()->transform().parent(), nullptr);
     Step();
     EXPECT_TRUE(prisoner->IsState(States::FOLLOW));
     EXPECT_TRUE(prisoner->GetComponent<PXGameplay::FlockAgent>()->canMove());

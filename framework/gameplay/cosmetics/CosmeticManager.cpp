@@ -111,9 +111,8 @@ std::string CosmeticManager::GetNextSkippableCosmeticID() const {
 
 CosmeticManager::Item CosmeticManager::GetNextCosmetic() const { return GetCosmeticFromClientID(GetNextCosmeticID()); }
 
-CosmeticManager::Item CosmeticManager::GetNextSkippableCosmetic() const {
-    return GetCosmeticFromClientID(GetNextCosmeticID());
-}
+// Like GetNextCosmetic: the skipped items take no part in it.
+CosmeticManager::Item CosmeticManager::GetNextSkippableCosmetic() const { return GetNextCosmetic(); }
 
 CosmeticManager::Item CosmeticManager::GetEquippedCosmetic() const {
     return GetCosmeticFromClientID(GetClientIDOfCurrentCosmetic());

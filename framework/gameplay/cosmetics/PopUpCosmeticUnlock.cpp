@@ -26,7 +26,7 @@ void PopUpCosmeticUnlock::Config(std::shared_ptr<const CosmeticData> unlockData,
         if (engine::Image* image = m_displayImage.Get()) image->SetSprite(m_unlockData->displayImage);
         if (engine::Text* name = m_displayName.Get()) name->SetText(m_unlockData->localKey);
     }
-    if (autoClose) StartRoutine(CloseAfterDelay());
+    if (autoClose) m_autoClose = StartRoutine(CloseAfterDelay());
 }
 
 engine::Routine PopUpCosmeticUnlock::CloseAfterDelay() {
@@ -37,6 +37,8 @@ engine::Routine PopUpCosmeticUnlock::CloseAfterDelay() {
 }
 
 void PopUpCosmeticUnlock::OnCloseButtonPressed() {
+    // Closed by hand: the timed close must not close it, or call back, a second time.
+    StopRoutine(m_autoClose);
     TryAwardPrize();
     Close();
 }

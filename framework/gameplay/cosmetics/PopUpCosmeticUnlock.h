@@ -43,6 +43,7 @@ private:
     Callback m_closeCallback;
     bool m_autoAwardUnlock = false;
     std::shared_ptr<const CosmeticData> m_unlockData;
+    engine::RoutineHandle m_autoClose;
 };
 
 }  // namespace PXGameplay

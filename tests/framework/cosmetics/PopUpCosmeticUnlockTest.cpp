@@ -55,6 +55,7 @@ TEST_F(PopUpCosmeticUnlockTest, ShowsTheItemAndAwardsItWhenItClosesItselfAfterTw
     EXPECT_TRUE(cosmetics->HasUnlockedCosmetic(GOLD));
     EXPECT_EQ(cosmetics->GetClientIDOfCurrentCosmetic(), GOLD);
     EXPECT_EQ(closeCallbacks, 1);
+    EXPECT_TRUE(popupObject) << "the outro is still playing";
     StepUntilGone();
     EXPECT_FALSE(popupObject);
     EXPECT_EQ(closed, 1);
@@ -71,6 +72,17 @@ TEST_F(PopUpCosmeticUnlockTest, TheCloseButtonAwardsButLeavesTheCloseCallbackOut
     EXPECT_FALSE(popupObject);
     EXPECT_EQ(closeCallbacks, 0);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PopUpCosmeticUnlockTest, ClosedByHandBeforeTheDelayItNeitherCallsBackNorClosesAgain) {
+    popup->Config(cosmetics->GetCosmeticFromClientID(GOLD), [this] { ++closeCallbacks; }, true, true);
+    StepSeconds(1.9f);
+    popup->OnCloseButtonPressed();
+    StepSeconds(1.0f);
+    EXPECT_FALSE(popupObject);
+    EXPECT_EQ(closeCallbacks, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(cosmetics->HasUnlockedCosmetic(GOLD));
 }
 
 TEST_F(PopUpCosmeticUnlockTest, WithoutAwardOnCloseNothingIsUnlocked) {

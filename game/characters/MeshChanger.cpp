@@ -1,6 +1,7 @@
 #include "game/characters/MeshChanger.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/assets/Fields.h"
 #include "engine/render/Material.h"

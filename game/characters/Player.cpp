@@ -1,6 +1,7 @@
 #include "game/characters/Player.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"

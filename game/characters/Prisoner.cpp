@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"

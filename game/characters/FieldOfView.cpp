@@ -1,0 +1,210 @@
+#include "game/characters/FieldOfView.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Fields.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/characters/Guard.h"
+#include "game/characters/Player.h"
+#include "game/core/GameManager.h"
+#include "game/events/GameplayEvents.h"
+
+ENGINE_REGISTER_COMPONENT(FieldOfView, "FieldOfView");
+
+namespace {
+
+bool IsCharacterTag(const engine::GameObject& object, bool guardsToo) {
+    return object.CompareTag(FieldOfView::PLAYER_TAG) || object.CompareTag(FieldOfView::PRISONER_TAG) ||
+           (guardsToo && object.CompareTag(FieldOfView::GUARD_TAG));
+}
+
+::Player* RegisteredPlayer() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->Player() : nullptr;
+}
+
+}  // namespace
+
+void FieldOfView::Reflect(engine::Fields& f) {
+    Behaviour::Reflect(f);
+    f("m_viewAngle", m_viewAngle);
+    f("m_viewRadius", m_viewRadius);
+    f("m_meshResolution", m_meshResolution);
+    f("m_edgeResolveIterations", m_edgeResolveIterations);
+    f("m_edgeDstThreshold", m_edgeDstThreshold);
+    f("m_canDraw", m_canDraw);
+    f("m_delayTime", m_delayTime);
+}
+
+void FieldOfView::Awake() {
+    m_viewMeshFilter.Reset(GetComponent<engine::MeshFilter>());
+    m_guard.Reset(GetComponentInParent<Guard>(true));
+}
+
+void FieldOfView::Start() {
+    if (m_canDraw) {
+        engine::MeshFilter* filter = m_viewMeshFilter.Get();
+        if (!filter) throw std::logic_error("vision cone '" + name() + "' draws but has no MeshFilter");
+        m_mesh = std::make_shared<engine::Mesh>("View Mesh");
+        filter->SetMesh(m_mesh);
+    }
+    StartRoutine(FindTargetsWithDelay());
+}
+
+void FieldOfView::LateUpdate() {
+    if (m_canDraw) DrawFieldOfView();
+}
+
+engine::Routine FieldOfView::FindTargetsWithDelay() {
+    co_await engine::WaitForSeconds{m_delayTime};
+    while (true) {
+        FindVisibleTargets();
+        co_await engine::WaitForSeconds{m_delayTime};
+    }
+}
+
+// Search.
+
+void FieldOfView::FindVisibleTargets() {
+    const engine::Vector3 eye = transform().position();
+    const engine::Vector3 forward = transform().forward();
+    const std::vector<engine::Collider*> colliders =
+        engine::Physics::OverlapSphere(eye, m_viewRadius, engine::LayerMask::AllLayers);
+    // Positions first: a hand-over may move or switch off what the list points at.
+    std::vector<engine::Vector3> candidates;
+    for (const engine::Collider* collider : colliders) {
+        if (!IsCharacterTag(collider->gameObject(), false)) continue;
+        candidates.push_back(collider->transform().position());
+    }
+    for (const engine::Vector3& target : candidates) {
+        const engine::Vector3 toTarget = target - eye;
+        const float distance = toTarget.magnitude();
+        if (distance <= 0.0f) continue;
+        if (engine::Vector3::Angle(forward, toTarget) < m_viewAngle / 2.0f) ThrowRayCast(toTarget / distance, distance);
+    }
+}
+
+void FieldOfView::ThrowRayCast(const engine::Vector3& direction, float distance) {
+    const auto hit = engine::Physics::Raycast(transform().position(), direction, distance,
+                                              engine::LayerMask::DefaultRaycastLayers);
+    if (!hit || !hit->collider) return;
+    const engine::GameObject& seen = hit->collider->gameObject();
+    ::Player* player = RegisteredPlayer();
+    if (!player) return;
+    if (seen.CompareTag(PLAYER_TAG)) {
+        if (player->IsDead()) return;
+        Character* prisoner = Guard::RandomFreedPrisoner(*player);
+        HandOver(prisoner ? prisoner : player);
+    } else if (seen.CompareTag(PRISONER_TAG)) {
+        const engine::GameObject* owner = hit->transform ? &hit->transform->gameObject() : &seen;
+        for (const auto& entry : player->Prisoners()) {
+            Character* prisoner = entry.Get();
+            if (prisoner && &prisoner->gameObject() == owner) {
+                HandOver(prisoner);
+                return;
+            }
+        }
+    }
+}
+
+void FieldOfView::HandOver(Character* target) {
+    Guard* guard = m_guard.Get();
+    if (!guard) return;
+    guard->FoundPrisoner(target);
+    GameplayEvents::SendPrisonerAttackEvent(guard);
+}
+
+// Drawing.
+
+float FieldOfView::WorldYaw() const { return transform().eulerAngles().y; }
+
+void FieldOfView::DrawFieldOfView() {
+    // Round half to even, as the default floating-point rounding mode does.
+    if (!m_mesh) return;
+    const int rayCount = static_cast<int>(std::nearbyint(m_viewAngle * m_meshResolution));
+    m_mesh->Clear();
+    // A cone without a single step between its edges has nothing to draw.
+    if (rayCount < 1) return;
+    const float step = m_viewAngle / static_cast<float>(rayCount);
+    const float yaw = WorldYaw();
+
+    std::vector<engine::Vector3> viewPoints;
+    viewPoints.reserve(static_cast<std::size_t>(rayCount) + 1);
+    ViewCastInfo previous;
+    for (int i = 0; i <= rayCount; ++i) {
+        const ViewCastInfo current = ViewCast(yaw - m_viewAngle / 2.0f + step * static_cast<float>(i));
+        if (i > 0) {
+            const bool thresholdExceeded = previous.hit && current.hit &&
+                                           std::fabs(previous.dst - current.dst) > m_edgeDstThreshold;
+            if (previous.hit != current.hit || thresholdExceeded) {
+                const EdgeInfo edge = FindEdge(previous, current);
+                if (edge.pointA != engine::Vector3::zero()) viewPoints.push_back(edge.pointA);
+                if (edge.pointB != engine::Vector3::zero()) viewPoints.push_back(edge.pointB);
+            }
+        }
+        viewPoints.push_back(current.point);
+        previous = current;
+    }
+
+    const engine::Transform& own = transform();
+    std::vector<engine::Vector3> vertices;
+    vertices.reserve(viewPoints.size() + 1);
+    vertices.push_back(engine::Vector3::zero());
+    for (const engine::Vector3& point : viewPoints) vertices.push_back(own.InverseTransformPoint(point));
+    std::vector<int> triangles;
+    triangles.reserve(3 * (viewPoints.size() - 1));
+    for (int k = 1; k < static_cast<int>(viewPoints.size()); ++k) {
+        triangles.push_back(0);
+        triangles.push_back(k);
+        triangles.push_back(k + 1);
+    }
+    m_mesh->SetVertices(std::move(vertices));
+    m_mesh->SetTriangles(std::move(triangles));
+    m_mesh->RecalculateNormals();
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+    const engine::Vector3 eye = transform().position();
+    const engine::Vector3 direction = DirFromAngle(globalAngle, true);
+    const auto hit = engine::Physics::Raycast(eye, direction, m_viewRadius, engine::LayerMask::DefaultRaycastLayers);
+    // Characters never cut the drawn cone.
+    if (hit && hit->collider && !IsCharacterTag(hit->collider->gameObject(), true))
+        return {true, hit->point, hit->distance, globalAngle};
+    return {false, eye + direction * m_viewRadius, m_viewRadius, globalAngle};
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
+    float minAngle = minViewCast.angle;
+    float maxAngle = maxViewCast.angle;
+    EdgeInfo edge;
+    for (int i = 0; i < m_edgeResolveIterations; ++i) {
+        const float angle = (minAngle + maxAngle) / 2.0f;
+        const ViewCastInfo cast = ViewCast(angle);
+        const bool sameSurface =
+            cast.hit == minViewCast.hit && !(std::fabs(minViewCast.dst - cast.dst) > m_edgeDstThreshold);
+        if (sameSurface) {
+            minAngle = angle;
+            edge.pointA = cast.point;
+        } else {
+            maxAngle = angle;
+            edge.pointB = cast.point;
+        }
+    }
+    return edge;
+}
+
+engine::Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+    if (!angleIsGlobal) angleInDegrees += WorldYaw();
+    const float radians = angleInDegrees * engine::Mathf::Deg2Rad;
+    return {std::sin(radians), 0.0f, std::cos(radians)};
+}

@@ -22,7 +22,7 @@ ENGINE_REGISTER_COMPONENT(AutoplayDriver, "AutoplayDriver");
 namespace {
 
 constexpr int kFinger = 0;
-constexpr float kReachedDistance = 0.75f;
+constexpr float kReachedDistance = 0.5f;
 // How far the finger sits from where it went down, as a share of the screen width: beyond the
 // joystick's dead zone and follow distance, so the player runs at full speed.
 constexpr float kSteerReach = 0.25f;

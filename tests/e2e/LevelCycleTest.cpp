@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/gameplay/progress/GameProgressManager.h"
+#include "framework/ui/ScreenManager.h"
+#include "game/characters/Player.h"
+#include "game/core/GameManager.h"
+#include "game/screens/GameScreenManager.h"
+#include "game/screens/GameScreens.h"
+#include "support/HeadlessFixture.h"
+
+using PXGameplay::GameProgressManager;
+using PXUserInterface::ScreenManager;
+using testing_support::HeadlessTest;
+
+namespace {
+
+// The level cycle of the shipped Main scene, driven the way a player's presses would.
+class LevelCycleTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::PlayerPrefs::Open(dataDir());
+    }
+    void TearDown() override {
+        HeadlessTest::TearDown();
+        engine::PlayerPrefs::Close();
+    }
+    PXUserInterface::Screen* Top() { return ScreenManager::Instance()->GetCurrentScreen(); }
+    int StackSize() { return ScreenManager::Instance()->GetScreenStackCount(); }
+    bool Loaded(const std::string& scene) { return engine::SceneManager::GetSceneByName(scene) != nullptr; }
+    void StartPlay() {
+        StepSeconds(0.6f);  // the start screen's fade
+        ASSERT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
+        dynamic_cast<StartScreen*>(Top())->StartGame();
+        Step(2);
+        ASSERT_NE(dynamic_cast<GameScreen*>(Top()), nullptr);
+    }
+};
+
+TEST_F(LevelCycleTest, StartUpPushesTwoStartScreensAndBuildsTheCurrentLevel) {
+    LoadScene("Main");
+    EXPECT_EQ(StackSize(), 1) << "the game manager's own start screen";
+    EXPECT_EQ(GameManager::Instance()->Player(), nullptr) << "no stage yet";
+    EXPECT_EQ(GameManager::Instance()->EndPoint(), engine::Vector3(0, 0, 0));
+    Step(2);
+    EXPECT_EQ(StackSize(), 2) << "a second start screen one frame after the stage load";
+    EXPECT_TRUE(Loaded("Stages/Start"));
+    EXPECT_TRUE(Loaded("Stages/FirstSteps"));
+    EXPECT_TRUE(Loaded("Stages/Finish"));
+    ASSERT_NE(GameManager::Instance()->Player(), nullptr);
+    EXPECT_NE(GameManager::Instance()->EndPoint(), engine::Vector3(0, 0, 0));
+}
+
+TEST_F(LevelCycleTest, ContinueOnLevelCompleteBuildsTheNextLevelAndKeepsTheStack) {
+    LoadScene("Main");
+    Step(2);
+    StartPlay();
+    engine::Ref<Player> firstPlayer(GameManager::Instance()->Player());
+    GameScreenManager::PushScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE);
+    Step();
+    dynamic_cast<LevelCompleteScreen*>(Top())->PressedContinueButton();
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), 1);
+    Step();
+    EXPECT_FALSE(firstPlayer) << "the previous stage's player went with its stage";
+    Step(2);
+    EXPECT_TRUE(Loaded("Stages/Yard"));
+    EXPECT_FALSE(Loaded("Stages/FirstSteps"));
+    // The first start screen, the game screen that replaced the second, the level-complete screen
+    // and the next level's start screen.
+    EXPECT_EQ(StackSize(), 4);
+    EXPECT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
+}
+
+TEST_F(LevelCycleTest, GameOverRebuildsTheSameLevel) {
+    LoadScene("Main");
+    Step(2);
+    GameProgressManager::Instance()->OverrideLevel(0);
+    StartPlay();
+    GameScreenManager::PushScreen(GameScreenManager::ScreenID::GAME_OVER);
+    StepSeconds(0.5f + 2.1f);
+    Step(3);
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), 0);
+    EXPECT_TRUE(Loaded("Stages/FirstSteps"));
+    EXPECT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
+}
+
+}  // namespace

@@ -99,7 +99,7 @@ void Wall(const engine::Vector3& centre, const engine::Vector3& size) {
     wall->AddComponent<engine::BoxCollider>()->SetSize(size);
 }
 
-void BuildStressLevel(const std::filesystem::path& dataDir) {
+void BuildStressLevel(const std::filesystem::path& dataDir, bool drawCones) {
     engine::PlayerPrefs::Open(dataDir);
     engine::GameObject* boot = engine::GameObject::Create("Bootstrap");
     boot->SetActive(false);
@@ -146,6 +146,7 @@ void BuildStressLevel(const std::filesystem::path& dataDir) {
         for (FieldOfView* cone : guard->GetComponentsInChildren<FieldOfView>(true)) {
             SetField(*cone, "m_meshResolution", 1.0f);
             SetField(*cone, "m_edgeResolveIterations", 4);
+            SetField(*cone, "m_canDraw", drawCones);
         }
     }
     holder->SetActive(true);
@@ -161,7 +162,7 @@ void BM_StressLevelFrame(benchmark::State& state) {
     engine::Audio::Init(engine::AudioMode::Null);
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "cellbreak-bench-stress-level";
     std::filesystem::create_directories(dataDir);
-    BuildStressLevel(dataDir);
+    BuildStressLevel(dataDir, state.range(0) != 0);
     // Settle: the guards leave their first idle and the flock comes to rest.
     for (int i = 0; i < 120; ++i) engine::PlayerLoop::Frame(kFrame);
     for (auto _ : state) engine::PlayerLoop::Frame(kFrame);
@@ -169,13 +170,15 @@ void BM_StressLevelFrame(benchmark::State& state) {
     for (FieldOfView* cone : engine::FindObjectsOfType<FieldOfView>())
         if (cone->mesh() && !cone->mesh()->triangles().empty()) ++drawing;
     state.counters["drawn_cones"] = drawing;
-    state.SetLabel("one frame: 300 freed prisoners, 30 guards, 60 drawn cones");
+    state.SetLabel(state.range(0) != 0 ? "300 freed prisoners, 30 guards, 60 drawn cones"
+                                       : "the same level with the cones searching but not drawn");
     engine::ResetEngine();
     engine::Audio::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
-BENCHMARK(BM_StressLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Argument 1 is the stress frame; 0 leaves the drawing out, to show what the fans cost.
+BENCHMARK(BM_StressLevelFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -199,7 +199,7 @@ def add_guard(scene, root, spec, position, world, path):
         spline = scene.add("PatrolPath", root, components=[{"type": "SplinePath", "m_closed": closed}])
         for c, r in points:
             scene.add("Point", spline, position=world(c, r), components=[{"type": "SplineControlPoint"}])
-        guard["components"] = [{"type": "SplineController", "m_spline": {"object": spline}, "m_followSpeed": speed}]
+        guard["components"] = [{"type": "Guard", "m_spline": {"object": spline}, "m_maxPatrolMovementSpeed": speed}]
     scene.add("Guard", root, position=position, **guard)
 
 

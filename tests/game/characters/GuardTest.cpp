@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "game/characters/GuardFixture.h"
@@ -63,6 +64,37 @@ TEST_F(GuardFixture, NoAccelerationTimeGivesFullPatrolSpeedOnTheFirstPatrolFrame
         Step();
     }
     EXPECT_EQ(controller->followSpeed(), guard->m_maxPatrolMovementSpeed);
+}
+
+TEST_F(GuardFixture, TurnsTowardsTheWayItMovedByAtMostItsTurnRateAFrame) {
+    struct Case {
+        const char* name;
+        float turnRate;  // radians per second
+        engine::Vector3 moved;
+        float yaw;  // degrees after one frame of 1/60 s
+    };
+    const float frame = 1.0f / 60.0f;
+    const std::vector<Case> cases{
+        {"BoundedTurn", 6.0f, {1, 0, 0}, 6.0f * frame * engine::Mathf::Rad2Deg},
+        {"FullTurnWithinTheRate", 1000.0f, {1, 0, 0}, 90.0f},
+        {"OnlyTheHorizontalMoveCounts", 1000.0f, {1, 5, 0}, 90.0f},
+        {"StandingStillKeepsTheHeading", 1000.0f, {0, 0, 0}, 0.0f},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20.0f;
+        TestGuard* guard = MakeGuard({x, 0, 0}, nullptr, {});
+        guard->m_maxRotationSpeed = c.turnRate;
+        Step(1, frame);
+        guard->Rotate();  // the first call only remembers where the guard stands
+        EXPECT_EQ(guard->transform().forward(), (engine::Vector3{0, 0, 1}));
+        guard->transform().SetPosition(guard->transform().position() + c.moved);
+        guard->Rotate();
+        const float yaw = guard->transform().eulerAngles().y;
+        EXPECT_NEAR(yaw, c.yaw, 1e-2f);
+        EXPECT_NEAR(guard->transform().forward().y, 0.0f, 1e-6f);
+    }
 }
 
 TEST_F(GuardFixture, TradesThePlayerForAFreedPrisonerAndTurnsBackWhenNoneIsLeft) {

@@ -27,6 +27,7 @@ constexpr float kReachedDistance = 0.5f;
 // joystick's dead zone and follow distance, so the player runs at full speed.
 constexpr float kSteerReach = 0.25f;
 constexpr int kFramesBetweenTaps = 20;
+constexpr int kFramesToShowResult = 45;
 
 engine::Vector2 ScreenCentre() {
     return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
@@ -55,10 +56,12 @@ void AutoplayDriver::Update() {
         return;
     }
     if (auto* complete = dynamic_cast<LevelCompleteScreen*>(top)) {
+        // Leave the result on screen for a moment, as a player would look at it.
         ReleaseFinger();
-        Tap(complete->gameObject());
+        if (++m_framesOnComplete > kFramesToShowResult) Tap(complete->gameObject());
         return;
     }
+    m_framesOnComplete = 0;
     if (!dynamic_cast<GameScreen*>(top)) {
         ReleaseFinger();
         return;

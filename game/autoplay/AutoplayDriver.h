@@ -43,6 +43,7 @@ private:
     bool m_fingerDown = false;
     bool m_routeCollected = false;
     int m_tapCooldown = 0;
+    int m_framesOnComplete = 0;
     float m_levelTime = 0.0f;
     bool m_timedOut = false;
 };

@@ -136,8 +136,8 @@ def build(path):
     for number, line in settings:
         m = re.match(r"guard (\d+):\s*(watch|patrol)\s*(.*)", line)
         if m:
-            spec = {"mode": m.group(2), "rest": m.group(3), "line": number}
-            guards[int(m.group(1))] = spec
+            entry = {"mode": m.group(2), "rest": m.group(3), "line": number}
+            guards[int(m.group(1))] = entry
             continue
         if line.startswith("route:"):
             route = cells(line, path, number)
@@ -185,16 +185,16 @@ def build(path):
     return name, {"objects": scene.objects}
 
 
-def add_guard(scene, root, spec, position, world, path):
-    rest = spec["rest"]
+def add_guard(scene, root, entry, position, world, path):
+    rest = entry["rest"]
     cones = int(re.search(r"cones (\d)", rest).group(1)) if "cones" in rest else 1
     if cones not in GUARD_PREFABS:
-        raise StageError(f"{path}:{spec['line']}: a guard has 1 or 2 cones")
+        raise StageError(f"{path}:{entry['line']}: a guard has 1 or 2 cones")
     facing = float(re.search(r"facing (-?[\d.]+)", rest).group(1)) if "facing" in rest else 180.0
     guard = {"prefab": GUARD_PREFABS[cones], "rotation": [0, facing, 0]}
-    if spec["mode"] == "patrol":
+    if entry["mode"] == "patrol":
         closed = rest.split()[0] == "closed"
-        points = cells(rest, path, spec["line"])
+        points = cells(rest, path, entry["line"])
         speed = float(re.search(r"speed ([\d.]+)", rest).group(1)) if "speed" in rest else 2.0
         spline = scene.add("PatrolPath", root, components=[{"type": "SplinePath", "m_closed": closed}])
         for c, r in points:

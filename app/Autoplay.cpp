@@ -10,7 +10,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/AutoplayDriver.h"
 
-AutoplaySession::AutoplaySession(const CommandLine& cl) : m_levels(cl.levels), m_maxSeconds(cl.maxSeconds) {
+AutoplaySession::AutoplaySession(const CommandLine& cl, int seed)
+    : m_levels(cl.levels), m_maxSeconds(cl.maxSeconds), m_seed(seed) {
     auto installed = std::make_shared<bool>(false);
     engine::SceneManager::AddSceneLoadedListener([this, installed](engine::Scene&) {
         if (*installed) return;
@@ -19,6 +20,7 @@ AutoplaySession::AutoplaySession(const CommandLine& cl) : m_levels(cl.levels), m
         engine::SceneManager::DontDestroyOnLoad(*holder);
         auto* driver = holder->AddComponent<AutoplayDriver>();
         driver->SetTimeLimit(m_maxSeconds);
+        driver->SetSeed(m_seed);
         driver->SetResultListener([this](const AutoplayDriver::LevelResult& result) {
             (result.complete ? m_complete : m_failed) += 1;
             std::printf("level %d: %s in %.1f s\n", result.level, result.complete ? "complete" : "failed",

@@ -9,8 +9,9 @@ struct CommandLine;
 // the program is asked to end.
 class AutoplaySession {
 public:
-    // Puts the driver in place once the first scene has woken.
-    explicit AutoplaySession(const CommandLine& cl);
+    // Puts the driver in place once the first scene has woken; each level is played from
+    // `seed` + its number, so a level's check repeats whatever came before it.
+    AutoplaySession(const CommandLine& cl, int seed);
     // Prints "<complete> passed, <failed> failed"; 0 when every level completed, else 1.
     int Finish() const;
 
@@ -19,6 +20,7 @@ public:
 private:
     std::optional<int> m_levels;
     std::optional<float> m_maxSeconds;
+    int m_seed;
     int m_complete = 0;
     int m_failed = 0;
 };

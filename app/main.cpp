@@ -26,7 +26,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kHeadlessDefaultFrames = 300;
-constexpr int kAutoplaySeed = 1;
+constexpr int kAutoplaySeed = 4;
 
 // Command-line choices about progress that need the game's services, applied once the first scene
 // has woken (its bootstrap has made the save store) and before anything in it starts.
@@ -86,8 +86,7 @@ int Run(CommandLine cl) {
     }
     if (!cl.autoplay) return RunGame(cl);
     // A level check is only worth something if it can be repeated: the same seed, the same run.
-    if (!cl.seed) engine::Random::InitState(kAutoplaySeed);
-    const AutoplaySession session(cl);
+    const AutoplaySession session(cl, cl.seed.value_or(kAutoplaySeed));
     const int code = RunGame(cl);
     return code != kExitOk ? code : session.Finish();
 }

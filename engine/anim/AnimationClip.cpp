@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/anim/CheckedConfigLoader.h"
+#include "engine/assets/Assets.h"
 
 namespace engine {
 
 namespace {
 
-const bool s_registered = RegisterCheckedConfig<AnimationClip>("AnimationClip", &AnimationClip::CheckLoaded);
+const bool s_registered = Assets::RegisterType<AnimationClip>("AnimationClip", &AnimationClip::CheckLoaded);
 
 bool EarlierEvent(const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; }
 

@@ -3,14 +3,14 @@
 #include <stdexcept>
 
 #include "engine/anim/AnimatorHash.h"
-#include "engine/anim/CheckedConfigLoader.h"
+#include "engine/assets/Assets.h"
 
 namespace engine {
 
 namespace {
 
 const bool s_registered =
-    RegisterCheckedConfig<AnimatorController>("AnimatorController", &AnimatorController::CheckLoaded);
+    Assets::RegisterType<AnimatorController>("AnimatorController", &AnimatorController::CheckLoaded);
 
 int IndexOfName(const AnimatorLayer& layer, std::string_view name) {
     for (std::size_t i = 0; i < layer.m_states.size(); ++i)

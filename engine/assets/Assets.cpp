@@ -15,6 +15,7 @@ struct JsonType {
     std::string name;
     Assets::JsonFactory factory;
     Assets::Reflector reflect;
+    Assets::Checker check;
 };
 
 struct State {
@@ -54,8 +55,9 @@ void Assets::SetRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Assets::Root() { return S().root; }
 
-void Assets::AddJsonType(const std::type_info& type, std::string name, JsonFactory factory, Reflector reflect) {
-    S().jsonTypes[std::type_index(type)] = JsonType{&type, std::move(name), factory, reflect};
+void Assets::AddJsonType(const std::type_info& type, std::string name, JsonFactory factory, Reflector reflect,
+                         Checker check) {
+    S().jsonTypes[std::type_index(type)] = JsonType{&type, std::move(name), factory, reflect, check};
 }
 
 void Assets::AddLoader(std::type_index type, Loader loader) { S().loaders[type] = std::move(loader); }
@@ -110,6 +112,7 @@ std::shared_ptr<const void> LoadAssetErased(const std::string& path, const std::
         fields.erase("type");
         std::shared_ptr<void> made = json->second.factory();
         ReadRecord(made.get(), fields, ctx, json->second.reflect);
+        if (json->second.check) json->second.check(made.get(), file);
         asset = std::move(made);
     } else {
         throw AssetError("asset \"" + path + "\": its type has no loader (" + typeInfo.name() + ")");

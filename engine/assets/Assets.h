@@ -23,11 +23,15 @@ public:
         return std::static_pointer_cast<const T>(detail::LoadAssetErased(path, typeid(T)));
     }
 
-    // A reflected type stored as a JSON config asset under `typeName`.
+    // A reflected type stored as a JSON config asset under `typeName`. The optional check runs on
+    // every load: it works out derived data and throws AssetError on content that reads well but
+    // cannot work.
     template <class T>
-    static bool RegisterType(std::string typeName) {
+    static bool RegisterType(std::string typeName, void (*check)(T& asset, const std::string& file) = nullptr) {
         AddJsonType(typeid(T), std::move(typeName),
-                    [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }, &detail::ReflectErased<T>);
+                    [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }, &detail::ReflectErased<T>,
+                    check ? Checker([check](void* asset, const std::string& file) { check(*static_cast<T*>(asset), file); })
+                          : Checker());
         return true;
     }
     // Any other asset kind: the loader gets the path as written and throws AssetError on failure.
@@ -47,11 +51,13 @@ public:
 
     using JsonFactory = std::shared_ptr<void> (*)();
     using Reflector = void (*)(void*, Fields&);
+    using Checker = std::function<void(void*, const std::string&)>;
     using Loader = std::function<std::shared_ptr<const void>(const std::string&)>;
 
 private:
     friend std::shared_ptr<const void> detail::LoadAssetErased(const std::string&, const std::type_info&);
-    static void AddJsonType(const std::type_info& type, std::string name, JsonFactory factory, Reflector reflect);
+    static void AddJsonType(const std::type_info& type, std::string name, JsonFactory factory, Reflector reflect,
+                            Checker check);
     static void AddLoader(std::type_index type, Loader loader);
 };
 

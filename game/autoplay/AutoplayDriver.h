@@ -22,6 +22,8 @@ public:
     using ResultListener = std::function<void(const LevelResult&)>;
 
     void SetTimeLimit(std::optional<float> seconds) { m_timeLimit = seconds; }
+    // With a seed, every level starts the global generator at seed + level number.
+    void SetSeed(std::optional<int> seed) { m_seed = seed; }
     void SetResultListener(ResultListener listener) { m_onResult = std::move(listener); }
 
     void OnEnable() override;
@@ -37,6 +39,8 @@ private:
     void CollectRoute();
 
     std::optional<float> m_timeLimit;
+    std::optional<int> m_seed;
+    bool m_levelSeeded = false;
     ResultListener m_onResult;
     std::vector<engine::Vector3> m_route;
     std::size_t m_next = 0;

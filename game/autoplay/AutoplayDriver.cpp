@@ -29,6 +29,8 @@ constexpr float kReachedDistance = 0.5f;
 constexpr float kSteerReach = 0.25f;
 constexpr int kFramesBetweenTaps = 20;
 constexpr int kFramesToShowResult = 45;
+constexpr int kStallFrames = 30;
+constexpr float kStallDistance = 0.05f;
 
 engine::Vector2 ScreenCentre() {
     return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
@@ -123,6 +125,16 @@ void AutoplayDriver::Steer() {
         ++m_next;
     }
     if (m_next >= m_route.size()) {
+        ReleaseFinger();
+        return;
+    }
+    // A player that stopped under a held finger (after a fight, say) waits for a new press, as it
+    // would for a person: lift and press again.
+    if (engine::Vector3::Distance(position, m_lastPosition) > kStallDistance) {
+        m_lastPosition = position;
+        m_stalledFrames = 0;
+    } else if (m_fingerDown && ++m_stalledFrames > kStallFrames) {
+        m_stalledFrames = 0;
         ReleaseFinger();
         return;
     }

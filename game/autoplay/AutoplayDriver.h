@@ -48,6 +48,8 @@ private:
     bool m_routeCollected = false;
     int m_tapCooldown = 0;
     int m_framesOnComplete = 0;
+    int m_stalledFrames = 0;
+    engine::Vector3 m_lastPosition{0, 0, 0};
     float m_levelTime = 0.0f;
     bool m_timedOut = false;
 };

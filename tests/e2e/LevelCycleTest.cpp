@@ -6,6 +6,7 @@
 #include "framework/ui/ScreenManager.h"
 #include "game/characters/Player.h"
 #include "game/core/GameManager.h"
+#include "game/indicators/OnScreenIndicators.h"
 #include "game/screens/GameScreenManager.h"
 #include "game/screens/GameScreens.h"
 #include "support/HeadlessFixture.h"
@@ -84,6 +85,19 @@ TEST_F(LevelCycleTest, GameOverRebuildsTheSameLevel) {
     EXPECT_EQ(GameProgressManager::CurrentLevel(), 0);
     EXPECT_TRUE(Loaded("Stages/FirstSteps"));
     EXPECT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
+}
+
+TEST_F(LevelCycleTest, KeysOfTheLevelAreMarkedForTheScreenBorderIndicatorsUntilTaken) {
+    LoadScene("Main");
+    GameProgressManager::Instance()->OverrideLevel(2);  // one key behind a door
+    Step();
+    GameManager::Instance()->HandleLoadNextSceneEvent();
+    Step(3);
+    ASSERT_NE(OnScreenIndicators::CurrentInstance(), nullptr);
+    const auto& targets = OnScreenIndicators::CurrentInstance()->targets();
+    ASSERT_EQ(targets.size(), 1u);
+    ASSERT_TRUE(targets.front());
+    EXPECT_TRUE(targets.front()->CompareTag("Key"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/characters/Character.h"
 
+#include "engine/core/Time.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -110,6 +112,20 @@ void Character::PlayBodyAnimation(const char* animationName, float startTime) {
     PXCore::UI::UIAnimator& animator = BodyUIAnimator();
     if (animator.GetCurrentAnim() == animationName) return;
     animator.PlayAnimation(animationName, {}, startTime, false, 0.0f, 0);
+}
+
+void Character::FightStep(Character& target) {
+    if (engine::Vector3::Distance(transform().position(), target.transform().position()) > m_attackRange) {
+        m_attackTime = 0.0f;
+        PlayRunAnimation();
+        return;
+    }
+    PlayFightAnimation();
+    m_attackTime += engine::Time::deltaTime();
+    if (m_attackTime >= m_maxAttackTime) {
+        Hit(target, m_power);
+        m_attackTime = 0.0f;
+    }
 }
 
 void Character::Reset() {

@@ -53,6 +53,10 @@ public:
     void Reflect(engine::Fields& f) override;
 
 protected:
+    // One frame of a fight: out of range it runs (and the swing starts over); in range it swings
+    // and lands a hit every m_maxAttackTime seconds.
+    void FightStep(Character& target);
+
     engine::Rigidbody& MainBody() const;
     engine::Animator& BodyAnimator() const;
     PXCore::UI::UIAnimator& BodyUIAnimator() const;

@@ -269,19 +269,7 @@ void Guard::FindNewPrisoner() {
 }
 
 void Guard::Attack() {
-    Character* target = m_prisonerTarget.Get();
-    if (!target) return;
-    if (engine::Vector3::Distance(transform().position(), target->transform().position()) > m_attackRange) {
-        m_attackTime = 0.0f;
-        PlayRunAnimation();
-        return;
-    }
-    PlayFightAnimation();
-    m_attackTime += engine::Time::deltaTime();
-    if (m_attackTime >= m_maxAttackTime) {
-        Hit(*target, m_power);
-        m_attackTime = 0.0f;
-    }
+    if (Character* target = m_prisonerTarget.Get()) FightStep(*target);
 }
 
 // End states.

@@ -74,20 +74,7 @@ void PrisonerParent::FindNewGuard() {
 }
 
 void PrisonerParent::Attack() {
-    Character* target = m_guardTarget.Get();
-    if (!target) return;
-    const float distance = engine::Vector3::Distance(transform().position(), target->transform().position());
-    if (distance > m_attackRange) {
-        m_attackTime = 0.0f;
-        PlayRunAnimation();
-        return;
-    }
-    PlayFightAnimation();
-    m_attackTime += engine::Time::deltaTime();
-    if (m_attackTime >= m_maxAttackTime) {
-        Hit(*target, m_power);
-        m_attackTime = 0.0f;
-    }
+    if (Character* target = m_guardTarget.Get()) FightStep(*target);
 }
 
 void PrisonerParent::AttackMovement() {

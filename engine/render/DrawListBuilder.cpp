@@ -1,6 +1,8 @@
 #include "engine/render/DrawListBuilder.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -48,6 +50,30 @@ bool DrawnOnItsOwn(const GameObject& object) {
 
 float DepthInView(const Matrix4x4& view, const Vector3& world) { return -view.MultiplyPoint3x4(world).z; }
 
+// Bake heights for texts on world-space canvases come from this ladder, so that a notice growing
+// or shrinking on screen reuses a handful of atlases instead of baking one per frame.
+constexpr std::array<int, 19> kWorldTextBakeHeights = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192};
+
+// How many screen pixels one local unit of a world-space canvas element covers vertically at its
+// origin, seen through `viewProjection` on a viewport `viewportHeight` pixels tall.
+float ScreenPixelsPerUnit(const Matrix4x4& viewProjection, float viewportHeight, const Matrix4x4& toWorld) {
+    const Vector4 a = viewProjection * Vector4(toWorld.MultiplyPoint3x4(Vector3::zero()), 1.0f);
+    const Vector4 b = viewProjection * Vector4(toWorld.MultiplyPoint3x4(Vector3::up()), 1.0f);
+    if (a.w <= 1e-6f || b.w <= 1e-6f) return 0.0f;  // at or behind the eye
+    const Vector2 ndcA(a.x / a.w, a.y / a.w), ndcB(b.x / b.w, b.y / b.w);
+    return (ndcB - ndcA).magnitude() * 0.5f * viewportHeight;
+}
+
+// The ladder's height nearest to what a text of `fontSize` units needs at `pixelsPerUnit`,
+// expressed again as pixels per unit.
+float WorldTextPixelsPerUnit(float pixelsPerUnit, int fontSize) {
+    const float wanted = pixelsPerUnit * static_cast<float>(fontSize);
+    int best = kWorldTextBakeHeights.front();
+    for (const int height : kWorldTextBakeHeights)
+        if (std::fabs(static_cast<float>(height) - wanted) < std::fabs(static_cast<float>(best) - wanted)) best = height;
+    return static_cast<float>(best) / static_cast<float>(fontSize);
+}
+
 // A sphere around the mesh's bounds, in world space, against the six planes of the view volume
 // (read off the rows of the view-projection matrix): false only when it lies wholly outside one.
 bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const Bounds& bounds) {
@@ -82,6 +108,7 @@ void DrawListBuilder::Build(FrameDrawList& out) {
         out.viewportPixels = camera->pixelRect();
         out.background = camera->backgroundColor();
         m_viewProjection = out.projection * out.view;
+        m_viewportHeight = out.viewportPixels.height;
     }
 
     for (const auto& object : World::Get().objects()) {
@@ -141,7 +168,8 @@ void DrawListBuilder::AddCanvas(FrameDrawList& out, const Canvas& canvas, std::v
     CanvasDraw draw;
     draw.firstCommand = out.geometry.commands().size();
     const bool screenSpace = canvas.renderMode() == RenderMode::ScreenSpaceOverlay;
-    AddCanvasElements(out.geometry, canvas.gameObject(), screenSpace ? canvas.scaleFactor() : 1.0f, screenSpace);
+    // World-space elements work out their own scale from the camera.
+    AddCanvasElements(out.geometry, canvas.gameObject(), screenSpace ? canvas.scaleFactor() : 0.0f, screenSpace);
     draw.commandCount = out.geometry.commands().size() - draw.firstCommand;
     if (draw.commandCount > 0) into.push_back(draw);
 }
@@ -153,8 +181,11 @@ void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& objec
         for (const auto& component : object.components()) {
             if (const auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled())
                 m_canvasBuilder.AddImage(out, *image, rect->rect(), toWorld);
-            else if (const auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled())
-                m_canvasBuilder.AddText(out, *text, rect->rect(), toWorld, pixelsPerUnit);
+            else if (const auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled() && text->fontSize() > 0)
+                m_canvasBuilder.AddText(out, *text, rect->rect(), toWorld,
+                                        screenSpace ? pixelsPerUnit
+                                                    : WorldTextPixelsPerUnit(ScreenPixelsPerUnit(m_viewProjection, m_viewportHeight, toWorld),
+                                                                             text->fontSize()));
         }
     }
     for (const Transform* child : object.transform().children()) {

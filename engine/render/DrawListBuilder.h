@@ -25,10 +25,13 @@ public:
 private:
     void AddRenderer(FrameDrawList& out, Renderer& renderer);
     void AddCanvas(FrameDrawList& out, const Canvas& canvas, std::vector<CanvasDraw>& into);
+    // `pixelsPerUnit`: the canvas's scale for screen-space canvases; world-space elements ignore it
+    // and bake their texts for the size they have on screen.
     void AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace);
 
     CanvasGeometryBuilder m_canvasBuilder;
     Matrix4x4 m_viewProjection;
+    float m_viewportHeight = 0.0f;
     std::vector<std::pair<float, Canvas*>> m_worldCanvases;  // view depth first, for sorting
     std::vector<Canvas*> m_screenCanvases;
 };

@@ -12,7 +12,9 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/HeadlessFixture.h"
 
 using engine::Color;
@@ -184,6 +186,27 @@ TEST_F(DrawListBuilderTest, WorldCanvasesAreDrawnFarToNearAndOnlyWithACamera) {
 
     camera->SetEnabled(false);
     EXPECT_TRUE(Build().worldCanvases.empty());
+}
+
+TEST_F(DrawListBuilderTest, WorldCanvasTextIsBakedForTheSizeItHasOnScreen) {
+    if (!engine::FontLibrary::Atlas(16)) GTEST_SKIP() << "no UI font on this machine";
+    GameObject* go = Create("World Canvas");
+    go->AddComponent<engine::RectTransform>()->SetSizeDelta({2, 1});
+    go->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+    auto* text = go->AddComponent<engine::Text>();
+    text->SetText("+1");
+    text->SetFontSize(1);
+    // A 60 degree view on a 600 pixel tall screen: one unit at distance d covers 600 / (2 d tan 30) pixels.
+    auto bakedHeight = [&](float distance) {
+        go->transform().SetPosition({0, 0, distance});
+        const auto& out = Build();
+        for (const auto& command : out.geometry.commands())
+            if (command.texture.kind == engine::UiTexture::Kind::Font) return command.texture.font->pixelHeight();
+        return 0;
+    };
+    EXPECT_EQ(bakedHeight(13.0f), 40) << "40 pixels on screen";
+    EXPECT_EQ(bakedHeight(6.5f), 80) << "twice as near, twice as tall";
+    EXPECT_EQ(bakedHeight(500.0f), 8) << "never below the smallest readable bake";
 }
 
 TEST_F(DrawListBuilderTest, ImagesAreInScreenPixels) {

@@ -107,7 +107,7 @@ void CanvasGeometryBuilder::AddImage(UiGeometry& out, const Image& image, const 
 void CanvasGeometryBuilder::AddText(UiGeometry& out, const Text& text, const Rect& rect, const Matrix4x4& toWorld, float pixelsPerUnit) {
     if (text.text().empty() || text.fontSize() <= 0) return;
     const int bakeSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * pixelsPerUnit));
-    const FontAtlas* font = FontLibrary::Atlas(bakeSize);
+    const FontAtlas* font = FontLibrary::Atlas(bakeSize, text.bold() ? FontStyle::Bold : FontStyle::Regular);
     if (!font) return;
     m_glyphs.clear();
     LayoutText(*font, text.text(), static_cast<float>(text.fontSize()), rect, text.alignment(), m_glyphs);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,15 +63,17 @@ const FontAtlas::Glyph& FontAtlas::glyph(char32_t codePoint) const {
     return m_glyphs[codePoint - kFirst];
 }
 
-std::filesystem::path FontLibrary::FindDefaultFont() {
-    static const std::array<const char*, 3> kKnownPlaces{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                                          "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                                                          "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+std::filesystem::path FontLibrary::FindDefaultFont(FontStyle style) {
+    const bool bold = style == FontStyle::Bold;
+    const std::string file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    static const std::array<const char*, 3> kKnownFolders{"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                                                          "/usr/share/fonts/dejavu/"};
     std::error_code ec;
-    for (const char* place : kKnownPlaces)
-        if (std::filesystem::is_regular_file(place, ec)) return place;
+    for (const char* folder : kKnownFolders)
+        if (const std::filesystem::path place = folder + file; std::filesystem::is_regular_file(place, ec)) return place;
     // Elsewhere fontconfig knows; the command is fixed text, nothing from outside goes into it.
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null", "r"), pclose);
+    const char* command = bold ? "fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null" : "fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
     if (!pipe) return {};
     std::array<char, 512> buffer{};
     const std::size_t length = std::fread(buffer.data(), 1, buffer.size() - 1, pipe.get());
@@ -78,28 +81,49 @@ std::filesystem::path FontLibrary::FindDefaultFont() {
     return !found.empty() && std::filesystem::is_regular_file(found, ec) ? found : std::filesystem::path{};
 }
 
-const FontAtlas* FontLibrary::Atlas(int pixelHeight) {
-    static const std::vector<unsigned char> fontFile = [] {
-        const auto path = FindDefaultFont();
-        std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+namespace {
+
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& path) {
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+const FontAtlas* FontLibrary::Atlas(int pixelHeight, FontStyle style) {
+    static const std::vector<unsigned char> regularFile = [] {
+        auto bytes = ReadFontFile(FindDefaultFont(FontStyle::Regular));
         if (bytes.empty()) Log::Warning("no UI font found (DejaVu Sans); text is not drawn");
         return bytes;
     }();
-    static std::map<int, std::unique_ptr<FontAtlas>> atlases;
-    static bool unusable = false;
-    if (fontFile.empty() || unusable) return nullptr;
+    static const std::vector<unsigned char> boldFile = [] {
+        auto bytes = ReadFontFile(FindDefaultFont(FontStyle::Bold));
+        if (bytes.empty() && !regularFile.empty()) Log::Warning("no bold UI font found (DejaVu Sans Bold); bold text is drawn regular");
+        return bytes;
+    }();
+    static std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases;
+    static bool regularUnusable = false;
+    static bool boldUnusable = false;
+    if (regularFile.empty() || regularUnusable) return nullptr;
 
+    const bool bold = style == FontStyle::Bold && !boldFile.empty() && !boldUnusable;
     pixelHeight = std::clamp(pixelHeight, kMinPixelHeight, kMaxPixelHeight);
-    auto& atlas = atlases[pixelHeight];
+    const std::pair<bool, int> key(bold, pixelHeight);
+    auto& atlas = atlases[key];
     if (!atlas) {
         try {
-            atlas = std::make_unique<FontAtlas>(fontFile, pixelHeight);
+            atlas = std::make_unique<FontAtlas>(bold ? boldFile : regularFile, pixelHeight);
         } catch (const std::runtime_error& e) {
-            Log::Warning(std::string("UI font unusable: ") + e.what() + "; text is not drawn");
-            unusable = true;
-            atlases.erase(pixelHeight);
-            return nullptr;
+            atlases.erase(key);
+            if (!bold) {
+                Log::Warning(std::string("UI font unusable: ") + e.what() + "; text is not drawn");
+                regularUnusable = true;
+                return nullptr;
+            }
+            Log::Warning(std::string("bold UI font unusable: ") + e.what() + "; bold text is drawn regular");
+            boldUnusable = true;
+            return Atlas(pixelHeight, FontStyle::Regular);
         }
     }
     return atlas.get();

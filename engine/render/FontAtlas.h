@@ -41,13 +41,17 @@ private:
     float m_ascent = 0, m_descent = 0, m_lineGap = 0;
 };
 
-// The UI font (the system's DejaVu Sans), baked once per pixel height on first use.
+enum class FontStyle { Regular, Bold };
+
+// The UI font (the system's DejaVu Sans, regular and bold), baked once per style and pixel height
+// on first use.
 class FontLibrary {
 public:
-    // Null when no font file can be found (logged once); text is then not drawn.
-    static const FontAtlas* Atlas(int pixelHeight);
-    // Where the UI font is on this machine; empty when it is not installed.
-    static std::filesystem::path FindDefaultFont();
+    // Null when no font file can be found (logged once); text is then not drawn. Bold text falls
+    // back to the regular face where the bold one is not installed.
+    static const FontAtlas* Atlas(int pixelHeight, FontStyle style = FontStyle::Regular);
+    // Where the UI font's face is on this machine; empty when it is not installed.
+    static std::filesystem::path FindDefaultFont(FontStyle style = FontStyle::Regular);
 };
 
 }  // namespace engine

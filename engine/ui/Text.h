@@ -19,6 +19,7 @@ public:
     TextAnchor alignment() const { return m_Alignment; }
     void SetAlignment(TextAnchor a) { m_Alignment = a; }
     bool bold() const { return m_Bold; }
+    void SetBold(bool bold) { m_Bold = bold; }
 
     void Reflect(Fields& f) override;
 

@@ -209,6 +209,29 @@ TEST_F(DrawListBuilderTest, WorldCanvasTextIsBakedForTheSizeItHasOnScreen) {
     EXPECT_EQ(bakedHeight(500.0f), 8) << "never below the smallest readable bake";
 }
 
+TEST_F(DrawListBuilderTest, BoldTextIsDrawnFromTheBoldFace) {
+    if (engine::FontLibrary::FindDefaultFont(engine::FontStyle::Bold).empty()) GTEST_SKIP() << "no bold UI font";
+    engine::Canvas* canvas = ScreenCanvas(0);
+    auto addText = [&](bool bold) {
+        GameObject* go = Create("Label", &canvas->gameObject());
+        go->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 40});
+        auto* text = go->AddComponent<engine::Text>();
+        text->SetText("Level 1");
+        text->SetFontSize(30);
+        text->SetBold(bold);
+    };
+    addText(false);
+    addText(true);
+    std::vector<const engine::FontAtlas*> fonts;
+    for (const auto& command : Build().geometry.commands())
+        if (command.texture.kind == engine::UiTexture::Kind::Font) fonts.push_back(command.texture.font);
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0], engine::FontLibrary::Atlas(30));
+    EXPECT_EQ(fonts[1], engine::FontLibrary::Atlas(30, engine::FontStyle::Bold));
+    EXPECT_NE(fonts[0], fonts[1]);
+    EXPECT_EQ(fonts[0]->pixelHeight(), fonts[1]->pixelHeight());
+}
+
 TEST_F(DrawListBuilderTest, ImagesAreInScreenPixels) {
     engine::Canvas* canvas = ScreenCanvas(0);
     AddImage(canvas, Color::white());

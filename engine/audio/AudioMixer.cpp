@@ -135,7 +135,7 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const json& description)
                 RequireObject(*listed, named + " \"volumes\"");
                 for (const auto& [groupName, value] : listed->items()) {
                     const auto group = std::find_if(mixer->m_groups.begin(), mixer->m_groups.end(),
-                                                    [&](const GroupData& g) { return g.name == groupName; });
+                                                    [&name = groupName](const GroupData& g) { return g.name == name; });
                     if (group == mixer->m_groups.end()) {
                         throw std::invalid_argument(named + ": unknown group \"" + groupName + "\"");
                     }

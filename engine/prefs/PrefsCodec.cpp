@@ -106,7 +106,8 @@ DecodedPrefs DecodePrefs(std::string_view text) {
     json document;
     try {
         document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Not only syntax: a number too large for a double (1e999) is refused as out of range.
         return {{}, "not valid JSON: " + Printable(error.what())};
     }
     if (!document.is_object()) {

@@ -1,0 +1,185 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PrefsCodec.h"
+#include "framework/core/save/Base64.h"
+#include "framework/core/save/BucketBase.h"
+#include "framework/core/save/Gzip.h"
+#include "reliability/ReliabilitySupport.h"
+
+using nlohmann::json;
+using reliability::ProgramRun;
+using reliability::RunCellbreak;
+
+namespace {
+
+constexpr const char* PROGRESS_BUCKET = "BUCKET_GAMEPLAYSUBMODULE";
+
+std::string Envelope(const std::string& payload) {
+    return json({{"version", "0.0.1.0"}, {"compressed", true}, {"data", PXCore::Utils::EncodeBase64(payload)}}).dump();
+}
+std::string Gzipped(const std::string& text) { return PXCore::Utils::GzipCompress(text); }
+std::string PrefsWithBucket(const std::string& bucketKey, const std::string& bucketText) {
+    return json({{"strings", {{bucketKey, bucketText}}}, {"ints", json::object()}, {"floats", json::object()}}).dump();
+}
+std::string BinaryJunk() {
+    std::string junk;
+    for (int i = 0; i < 700; ++i) junk += static_cast<char>((200 + i * 37) % 256);
+    return junk;
+}
+
+std::vector<std::filesystem::path> SetAsideFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("prefs.json.bad-", 0) == 0) found.push_back(entry.path());
+    return found;
+}
+
+json StoredPrefs(const std::filesystem::path& dir) {
+    const engine::prefs::DecodedPrefs decoded = engine::prefs::DecodePrefs(reliability::ReadFile(dir / "prefs.json"));
+    EXPECT_EQ(decoded.error, "") << "the game left a prefs.json it cannot read itself";
+    return json::parse(reliability::ReadFile(dir / "prefs.json"));
+}
+
+// Starts the game over the data dir and lets it play the first level along its route.
+ProgramRun PlayOneLevel(const std::filesystem::path& dataDir) {
+    return RunCellbreak("--headless --autoplay --levels 1 --data-dir " + dataDir.string());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A damaged preferences file is moved aside whole and the game starts from nothing.
+
+struct DamagedFile {
+    const char* name;
+    std::string text;
+    std::string reason;  // what the log line says is wrong with it, in printable characters only
+};
+void PrintTo(const DamagedFile& row, std::ostream* out) { *out << row.name; }
+
+class DamagedPreferencesFileTest : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedPreferencesFileTest, IsSetAsideAndTheGameStartsFreshAndPlays) {
+    reliability::ScratchDir scratch("damaged-prefs");
+    const auto dataDir = scratch.path() / "data";
+    const auto prefsFile = dataDir / "prefs.json";
+    reliability::WriteFile(prefsFile, GetParam().text);
+
+    const ProgramRun run = PlayOneLevel(dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level 0: complete in "), std::string::npos) << run.output;
+    const std::string logged = "[error] PlayerPrefs: " + prefsFile.string() + " is damaged (" + GetParam().reason +
+                               "); moved it to " + prefsFile.string() + ".bad-";
+    EXPECT_NE(run.output.find(logged), std::string::npos) << "expected: " << logged << "\n" << run.output;
+    EXPECT_NE(reliability::ReadFile(dataDir / "cellbreak.log").find(logged), std::string::npos);
+
+    const auto setAside = SetAsideFiles(dataDir);
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_EQ(reliability::ReadFile(setAside.front()), GetParam().text) << "the damaged bytes are kept as they were";
+    EXPECT_EQ(StoredPrefs(dataDir)["strings"].count(PROGRESS_BUCKET), 1u) << "progress saved in a fresh file";
+
+    // The next start reads the fresh file, finds nothing to set aside and goes on from level 1.
+    const ProgramRun next = PlayOneLevel(dataDir);
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("level 1: complete in "), std::string::npos) << next.output;
+    EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
+    EXPECT_EQ(SetAsideFiles(dataDir).size(), 1u);
+}
+
+const std::string VALID_PREFS = PrefsWithBucket(PROGRESS_BUCKET, Envelope(Gzipped(R"({"progress_manager_level":3})")));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPreferencesFileTest,
+    ::testing::Values(
+        DamagedFile{"Empty", "",
+                    "not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 1: syntax error "
+                    "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        DamagedFile{"Truncated", VALID_PREFS.substr(0, VALID_PREFS.size() / 2),
+                    "not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 95: syntax error "
+                    "while parsing value - invalid string: missing closing quote; last read: "
+                    "'\"{\\\"compressed\\\":true,\\\"data\\\":\\\"'"},
+        DamagedFile{"NotJson", "progress: level 3",
+                    "not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 1: syntax error "
+                    "while parsing value - invalid literal; last read: 'p'"},
+        DamagedFile{"BinaryJunk", BinaryJunk(),
+                    "not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 1: syntax error "
+                    "while parsing value - invalid literal; last read: '?'"},
+        DamagedFile{"TopLevelList", R"([{"strings":{}}])", "the top level is not a JSON object"},
+        DamagedFile{"SectionNotAnObject", R"({"ints":[1,2,3]})", R"("ints" is not a JSON object)"},
+        DamagedFile{"StringWhereAnIntBelongs", R"({"ints":{"best":"9"}})", R"("ints" entry "best" is not an integer)"},
+        DamagedFile{"IntBeyond32Bits", R"({"ints":{"best":4294967296}})",
+                    R"("ints" entry "best" is outside the 32-bit integer range)"},
+        DamagedFile{"IntBeyond64Bits", R"({"ints":{"best":123456789012345678901234567890}})",
+                    R"("ints" entry "best" is not an integer)"},
+        DamagedFile{"FloatBeyondFloat", R"({"floats":{"volume":1e300}})", R"("floats" entry "volume" is outside the float range)"},
+        DamagedFile{"FloatBeyondDouble", R"({"floats":{"volume":1e999}})",
+                    "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        DamagedFile{"KeyInTwoSections", R"({"ints":{"k":1},"floats":{"k":1.5}})", R"(key "k" is in both "ints" and "floats")"}),
+    [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A bucket entry that cannot be read is kept under "<bucket>.bad" and the bucket starts empty.
+
+struct DamagedBucket {
+    const char* name;
+    std::string bucketText;
+    std::string reason;
+};
+void PrintTo(const DamagedBucket& row, std::ostream* out) { *out << row.name; }
+
+class DamagedBucketEntryTest : public ::testing::TestWithParam<DamagedBucket> {};
+
+TEST_P(DamagedBucketEntryTest, IsKeptAsideAndTheBucketStartsEmpty) {
+    reliability::ScratchDir scratch("damaged-bucket");
+    const auto dataDir = scratch.path() / "data";
+    reliability::WriteFile(dataDir / "prefs.json", PrefsWithBucket(PROGRESS_BUCKET, GetParam().bucketText));
+
+    const ProgramRun run = PlayOneLevel(dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level 0: complete in "), std::string::npos) << "progress starts over\n" << run.output;
+    const std::string kept = std::string(PROGRESS_BUCKET) + ".bad";
+    const std::string logged = "[error] Save bucket " + std::string(PROGRESS_BUCKET) + ": stored entry cannot be read (" +
+                               GetParam().reason + "); the bucket starts empty and the text is kept under " + kept + "\n";
+    EXPECT_NE(run.output.find(logged), std::string::npos) << "expected: " << logged << run.output;
+    EXPECT_TRUE(SetAsideFiles(dataDir).empty()) << "the file itself was sound";
+
+    const json strings = StoredPrefs(dataDir)["strings"];
+    ASSERT_TRUE(strings.contains(kept)) << strings.dump();
+    EXPECT_EQ(strings[kept], GetParam().bucketText) << "the damaged text is kept as it was";
+    ASSERT_TRUE(strings.contains(PROGRESS_BUCKET));
+    const auto values = PXCore::SaveData::BucketBase::BuildDecompressedData(strings[PROGRESS_BUCKET].get<std::string>());
+    ASSERT_NE(values.Find("progress_manager_level"), nullptr);
+    EXPECT_EQ(*values.Find("progress_manager_level")->As<std::int32_t>(), 1) << "level 0 completed and saved";
+
+    const ProgramRun next = PlayOneLevel(dataDir);
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("level 1: complete in "), std::string::npos) << next.output;
+    EXPECT_EQ(next.output.find("[error]"), std::string::npos) << "the kept copy is not read again\n" << next.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedBucketEntryTest,
+    ::testing::Values(
+        DamagedBucket{"NotJson", "level=3", "the text is not JSON"},
+        DamagedBucket{"TruncatedEnvelope", Envelope(Gzipped(R"({"progress_manager_level":3})")).substr(0, 40),
+                      "the text is not JSON"},
+        DamagedBucket{"List", "[3]", "the text is not a JSON object"},
+        DamagedBucket{"EnvelopeWithoutData", R"({"version":"0.0.1.0","compressed":true})",
+                      R"(the compressed envelope has no "data" text)"},
+        DamagedBucket{"DataOfTheWrongKind", R"({"version":"0.0.1.0","compressed":true,"data":12})",
+                      R"(the compressed envelope has no "data" text)"},
+        DamagedBucket{"BadBase64", R"({"version":"0.0.1.0","compressed":true,"data":"H4sI*not*base64"})",
+                      R"("data" is not Base64)"},
+        DamagedBucket{"Base64OfPlainBytes", Envelope("progress_manager_level=3"), R"("data" is not a gzip stream)"},
+        DamagedBucket{"GzipCutShort", Envelope(Gzipped(R"({"progress_manager_level":3})").substr(0, 20)),
+                      R"("data" is not a gzip stream)"},
+        DamagedBucket{"GzipOfGarbage", Envelope(Gzipped(BinaryJunk())), "the compressed payload is not JSON"},
+        DamagedBucket{"GzipOfAList", Envelope(Gzipped("[1,2,3]")), "the compressed payload is not a JSON object"},
+        DamagedBucket{"HugeNumber", Envelope(Gzipped(R"({"progress_manager_level":123456789012345678901234567890})")),
+                      "the compressed payload is not JSON"}),
+    [](const ::testing::TestParamInfo<DamagedBucket>& info) { return std::string(info.param.name); });
+
+}  // namespace

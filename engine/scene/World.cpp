@@ -37,6 +37,7 @@ void World::Register(Component& component) {
 }
 
 void World::ComponentAdded(Component& component) {
+    MembershipChanged();
     Register(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b && component.gameObject().activeInHierarchy()) Activate(*b);
@@ -57,6 +58,7 @@ void World::Wake(GameObject& root, Scene* scene) {
         root.m_scene = scene ? scene : SceneManager::ActiveSceneForNewObjects();
         if (root.m_scene) root.m_scene->AddRoot(root);
     }
+    MembershipChanged();
     for (GameObject* go : order) {
         go->m_isTemplate = false;
         for (const auto& c : go->components()) Register(*c);
@@ -172,7 +174,10 @@ void World::DestroyComponentNow(Component& component) {
     }
     auto& list = go.m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        list.erase(it);
+        MembershipChanged();
+    }
 }
 
 void World::DestroyGameObjectNow(GameObject& root) {
@@ -218,6 +223,7 @@ void World::Free(GameObject& object) {
     object.transform().m_children.clear();
     const std::size_t index = object.m_worldIndex;
     m_objects[index].reset();
+    MembershipChanged();
     m_needsCompaction = true;
 }
 
@@ -317,6 +323,7 @@ void World::Clear() {
     for (auto& o : m_objects)
         if (o) o->transform().m_children.clear();
     m_objects.clear();
+    MembershipChanged();
     m_needsCompaction = false;
 }
 

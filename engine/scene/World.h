@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -64,6 +68,21 @@ public:
     void Clear();
 
 private:
+    // The components of live objects that are a T, in object and component order, whatever their
+    // activity. Kept per type asked for and rebuilt only after live objects or components came or
+    // went, so that lookups made every frame do not scan the whole world.
+    struct TypeIndexBase {
+        virtual ~TypeIndexBase() = default;
+        std::uint64_t builtAt = 0;
+    };
+    template <class T>
+    struct TypeIndex : TypeIndexBase {
+        std::vector<std::pair<const GameObject*, T*>> found;
+    };
+    template <class T>
+    const TypeIndex<T>& IndexOf() const;
+    void MembershipChanged() { ++m_membership; }
+
     template <class T, class F>
     void ForEachLive(bool includeInactive, F&& visit) const;
     void Activate(Behaviour& b);
@@ -82,6 +101,8 @@ private:
     std::vector<Ref<Object>> m_destroyQueue;
     bool m_rethrow = false;
     bool m_needsCompaction = false;
+    std::uint64_t m_membership = 1;  // the type indexes are stale when built at an older value
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeIndexBase>> m_typeIndexes;
 };
 
 template <class F>
@@ -93,19 +114,30 @@ void World::RunHook(Behaviour& behaviour, const char* hook, F&& call) {
     }
 }
 
-template <class T, class F>
-void World::ForEachLive(bool includeInactive, F&& visit) const {
+template <class T>
+const World::TypeIndex<T>& World::IndexOf() const {
+    std::unique_ptr<TypeIndexBase>& slot = m_typeIndexes[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<TypeIndex<T>>();
+    auto& index = static_cast<TypeIndex<T>&>(*slot);
+    if (index.builtAt == m_membership) return index;
+    index.found.clear();
     for (const auto& go : m_objects) {
         if (!go || go->isTemplate()) continue;
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        for (const auto& c : go->components()) {
-            auto* typed = dynamic_cast<T*>(c.get());
-            if (!typed) continue;
-            if constexpr (std::is_base_of_v<Behaviour, T>) {
-                if (!includeInactive && !typed->enabled()) continue;
-            }
-            if (!visit(typed)) return;
+        for (const auto& c : go->components())
+            if (auto* typed = dynamic_cast<T*>(c.get())) index.found.emplace_back(go.get(), typed);
+    }
+    index.builtAt = m_membership;
+    return index;
+}
+
+template <class T, class F>
+void World::ForEachLive(bool includeInactive, F&& visit) const {
+    for (const auto& [owner, typed] : IndexOf<T>().found) {
+        if (!includeInactive && !owner->activeInHierarchy()) continue;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            if (!includeInactive && !typed->enabled()) continue;
         }
+        if (!visit(typed)) return;
     }
 }
 

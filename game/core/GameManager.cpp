@@ -57,7 +57,13 @@ void GameManager::CreateScene() {
     }, true);
 }
 
-void GameManager::HasSceneBeenLoaded() { GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false); }
+void GameManager::HasSceneBeenLoaded() {
+    // The screens of the level before (its game screen and its level-complete or game-over screen)
+    // are dropped here rather than piling up hidden under every new level for the whole session.
+    // The start-up screen at the bottom stays, so the first level still shows over two start screens.
+    PXUserInterface::ScreenManager::Instance()->ReplaceScreenAtStackLevel(
+        GameScreenManager::GetScreenDir(GameScreenManager::ScreenID::START_SCREEN), 1);
+}
 
 void GameManager::HandleLoadNextSceneEvent() {
     PXGameplay::SceneHandler::Instance()->UnloadStage(m_currentLevel, {});

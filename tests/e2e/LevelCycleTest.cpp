@@ -54,7 +54,7 @@ TEST_F(LevelCycleTest, StartUpPushesTwoStartScreensAndBuildsTheCurrentLevel) {
     EXPECT_NE(GameManager::Instance()->EndPoint(), engine::Vector3(0, 0, 0));
 }
 
-TEST_F(LevelCycleTest, ContinueOnLevelCompleteBuildsTheNextLevelAndKeepsTheStack) {
+TEST_F(LevelCycleTest, ContinueOnLevelCompleteBuildsTheNextLevelOverTheStartUpScreen) {
     LoadScene("Main");
     Step(2);
     StartPlay();
@@ -68,9 +68,9 @@ TEST_F(LevelCycleTest, ContinueOnLevelCompleteBuildsTheNextLevelAndKeepsTheStack
     Step(2);
     EXPECT_TRUE(Loaded("Stages/Yard"));
     EXPECT_FALSE(Loaded("Stages/FirstSteps"));
-    // The first start screen, the game screen that replaced the second, the level-complete screen
-    // and the next level's start screen.
-    EXPECT_EQ(StackSize(), 4);
+    // The first start screen and the next level's start screen: the finished level's game and
+    // level-complete screens are gone rather than kept hidden for the rest of the session.
+    EXPECT_EQ(StackSize(), 2);
     EXPECT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "StageSceneCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneReader.h"
@@ -19,6 +20,18 @@ std::string Strip(const std::string& relative, const std::string& suffix) {
     return relative.substr(0, relative.size() - suffix.size());
 }
 
+// Template objects made only to be checked, gone however the check ends.
+struct ObjectsReadForCheck {
+    explicit ObjectsReadForCheck(std::vector<engine::GameObject*> read) : roots(std::move(read)) {}
+    ~ObjectsReadForCheck() {
+        for (engine::GameObject* root : roots) engine::World::Get().DestroyImmediate(*root);
+    }
+    ObjectsReadForCheck(const ObjectsReadForCheck&) = delete;
+    ObjectsReadForCheck& operator=(const ObjectsReadForCheck&) = delete;
+
+    std::vector<engine::GameObject*> roots;
+};
+
 }  // namespace
 
 void CheckAllAssets(const std::filesystem::path& assetsRoot) {
@@ -30,12 +43,13 @@ void CheckAllAssets(const std::filesystem::path& assetsRoot) {
     for (const std::string& file : files) {
         if (EndsWith(file, ".asset.json")) {
             engine::Assets::CheckConfigAsset(Strip(file, ".asset.json"));
+            CheckStageListScenes(Strip(file, ".asset.json"));
         } else if (EndsWith(file, ".prefab.json")) {
             engine::Resources::LoadOrThrow(Strip(file, ".prefab.json"));
         } else if (EndsWith(file, ".scene.json")) {
             const std::string path = (assetsRoot / file).string();
-            for (engine::GameObject* root : engine::SceneReader::ReadObjects(engine::SceneReader::ParseFile(path), path))
-                engine::World::Get().DestroyImmediate(*root);
+            const ObjectsReadForCheck scene(engine::SceneReader::ReadObjects(engine::SceneReader::ParseFile(path), path));
+            CheckStageLoaderScenes(scene.roots, path);
         }
     }
 }

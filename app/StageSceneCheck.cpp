@@ -47,7 +47,8 @@ public:
 
 protected:
     void Visit(const engine::FieldRef& field) override {
-        if (field.codec == &engine::CodecOf<SceneReference>()) m_visit(field.name, *static_cast<const SceneReference*>(field.value));
+        if (field.codec == &engine::CodecOf<SceneReference>())
+            m_visit(field.name, *static_cast<const SceneReference*>(field.value));
     }
 
 private:
@@ -65,7 +66,8 @@ void CheckStageListScenes(const std::string& assetPath) {
             for (const SceneReference& scene : list->levels[level].scenes) CheckListEntry(scene, file, level);
     } else if (type == "SimpleSceneListData") {
         const auto list = engine::Assets::Load<PXGameplay::SimpleSceneListData>(assetPath);
-        for (std::size_t level = 0; level < list->levels.size(); ++level) CheckListEntry(list->levels[level], file, level);
+        for (std::size_t level = 0; level < list->levels.size(); ++level)
+            CheckListEntry(list->levels[level], file, level);
     }
 }
 

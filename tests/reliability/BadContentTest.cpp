@@ -67,54 +67,59 @@ TEST_P(BadContentTest, StopsWithOneLineNamingTheFileBeforeTheGameStarts) {
     const reliability::ProgramRun run =
         reliability::RunCellbreak("--headless --assets " + assets.string() + " --data-dir " + dataDir.string());
     EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_EQ(run.output, "cellbreak: " + (assets / GetParam().reportedFile).string() + ": " + GetParam().problem + "\n");
+    EXPECT_EQ(run.output,
+              "cellbreak: " + (assets / GetParam().reportedFile).string() + ": " + GetParam().problem + "\n");
     EXPECT_FALSE(std::filesystem::exists(dataDir)) << "no log or store was opened: the game never started";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Content, BadContentTest,
     ::testing::Values(
-        BrokenContent{"UnknownComponent", STAGE,
-                      EditJson([](json& s) { Floor(s)["components"].push_back({{"type", "Teleporter"}}); }), STAGE,
-                      R"(object 'Floor' (id 2): field 'type': unknown component type "Teleporter")"},
-        BrokenContent{"ComponentWithoutType", STAGE,
-                      EditJson([](json& s) { Floor(s)["components"].push_back({{"m_speed", 1}}); }), STAGE,
-                      R"(object 'Floor' (id 2): field 'components': every component needs a "type" name)"},
+        BrokenContent{"UnknownComponent", STAGE, EditJson([](json& s) {
+                          Floor(s)["components"].push_back({{"type", "Teleporter"}});
+                      }),
+                      STAGE, R"(object 'Floor' (id 2): field 'type': unknown component type "Teleporter")"},
+        BrokenContent{"ComponentWithoutType", STAGE, EditJson([](json& s) {
+                          Floor(s)["components"].push_back({{"m_speed", 1}});
+                      }),
+                      STAGE, R"(object 'Floor' (id 2): field 'components': every component needs a "type" name)"},
         BrokenContent{"UnknownField", STAGE,
                       EditJson([](json& s) { ComponentOf(Floor(s), "BoxCollider")["m_isTriger"] = true; }), STAGE,
                       "object 'Floor' (id 2): field 'm_isTriger': unknown field of BoxCollider"},
         BrokenContent{"FieldOfTheWrongKind", STAGE,
                       EditJson([](json& s) { ComponentOf(ObjectWithId(s, 1), "SceneRoot")["m_endPosition"] = "far"; }),
-                      STAGE, "object 'Yard' (id 1): field 'm_endPosition': expected a list of 3 numbers, found a string"},
+                      STAGE,
+                      "object 'Yard' (id 1): field 'm_endPosition': expected a list of 3 numbers, found a string"},
         BrokenContent{"UnknownObjectSetting", STAGE, EditJson([](json& s) { Floor(s)["colour"] = "grey"; }), STAGE,
                       "object 'Floor' (id 2): field 'colour': unknown object setting"},
-        BrokenContent{"DanglingReference", MAIN,
-                      EditJson([](json& s) {
-                          ComponentOf(ObjectWithId(s, 5), "GameManager")["m_canvas"] = {{"component", 999}, {"type", "Canvas"}};
-                      }),
-                      MAIN, "object 'GameManager' (id 5): field 'm_canvas': reference to missing object 999"},
-        BrokenContent{"ReferenceToAComponentTheObjectLacks", MAIN,
-                      EditJson([](json& s) {
-                          ComponentOf(ObjectWithId(s, 5), "GameManager")["m_canvas"] = {{"component", 6}, {"type", "Canvas"}};
-                      }),
-                      MAIN,
-                      R"(object 'GameManager' (id 5): field 'm_canvas': object 'StageLoader' has no component of the referenced type "Canvas")"},
+        BrokenContent{
+            "DanglingReference", MAIN, EditJson([](json& s) {
+                ComponentOf(ObjectWithId(s, 5), "GameManager")["m_canvas"] = {{"component", 999}, {"type", "Canvas"}};
+            }),
+            MAIN, "object 'GameManager' (id 5): field 'm_canvas': reference to missing object 999"},
+        BrokenContent{
+            "ReferenceToAComponentTheObjectLacks", MAIN, EditJson([](json& s) {
+                ComponentOf(ObjectWithId(s, 5), "GameManager")["m_canvas"] = {{"component", 6}, {"type", "Canvas"}};
+            }),
+            MAIN,
+            R"(object 'GameManager' (id 5): field 'm_canvas': object 'StageLoader' has no component of the referenced type "Canvas")"},
         BrokenContent{"UnknownEnumValue", MAIN, EditJson([](json& s) { StageLoader(s)["m_loader"] = "RANDOM"; }), MAIN,
                       R"(object 'StageLoader' (id 6): field 'm_loader': unknown value "RANDOM")"},
-        BrokenContent{"DuplicateObjectId", STAGE,
-                      EditJson([](json& s) { s["objects"].push_back({{"id", 2}, {"name", "Twin"}}); }), STAGE,
-                      "object 'Twin' (id 2): field 'id': duplicate object id 2"},
+        BrokenContent{"DuplicateObjectId", STAGE, EditJson([](json& s) {
+                          s["objects"].push_back({{"id", 2}, {"name", "Twin"}});
+                      }),
+                      STAGE, "object 'Twin' (id 2): field 'id': duplicate object id 2"},
         BrokenContent{"ObjectItsOwnAncestor", STAGE, EditJson([](json& s) { ObjectWithId(s, 1)["parent"] = 2; }), STAGE,
                       "object 'Floor' (id 2): field 'parent': an object cannot be its own ancestor"},
         BrokenContent{"LayerOutOfRange", STAGE, EditJson([](json& s) { Floor(s)["layer"] = 40; }), STAGE,
                       "object 'Floor' (id 2): field 'layer': layer must be within 0..31"},
-        BrokenContent{"NoSuchPrefab", STAGE,
-                      EditJson([](json& s) {
+        BrokenContent{"NoSuchPrefab", STAGE, EditJson([](json& s) {
                           s["objects"].push_back({{"id", 99}, {"name", "Ghost"}, {"prefab", "Prefabs/Level/Nope"}});
                       }),
                       STAGE, R"(object 'Ghost' (id 99): field 'prefab': no such prefab "Prefabs/Level/Nope")"},
-        BrokenContent{"PrefabWithTwoRoots", "Prefabs/Level/Key.prefab.json",
-                      EditJson([](json& p) { p["objects"].push_back({{"id", 99}, {"name", "Stray"}}); }),
+        BrokenContent{"PrefabWithTwoRoots", "Prefabs/Level/Key.prefab.json", EditJson([](json& p) {
+                          p["objects"].push_back({{"id", 99}, {"name", "Stray"}});
+                      }),
                       "Prefabs/Level/Key.prefab.json", "a prefab needs exactly one root object, found 2"},
         BrokenContent{"SceneNotJson", STAGE, Overwrite(R"({"objects": [ {"id": 1,)"), STAGE,
                       "not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 24: syntax error "
@@ -131,17 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"ConfigAssetUnknownField", LEVELS, EditJson([](json& a) { a["level"] = json::array(); }), LEVELS,
                       R"(unknown field "level")"},
         BrokenContent{"MissingConfigAsset", LEVELS, Remove(), LEVELS, "cannot open the file"},
-        BrokenContent{"MissingMaterial", STAGE,
-                      EditJson([](json& s) { ComponentOf(Floor(s), "MeshRenderer")["m_Materials"] = {"Materials/Nope"}; }),
+        BrokenContent{"MissingMaterial", STAGE, EditJson([](json& s) {
+                          ComponentOf(Floor(s), "MeshRenderer")["m_Materials"] = {"Materials/Nope"};
+                      }),
                       "Materials/Nope.asset.json", "cannot open the file"},
-        BrokenContent{"UnknownSceneInAStageList", LEVELS,
-                      EditJson([](json& a) { a["levels"][1]["scenes"].push_back({{"m_name", "Stages/Nowhere"}}); }),
+        BrokenContent{"UnknownSceneInAStageList", LEVELS, EditJson([](json& a) {
+                          a["levels"][1]["scenes"].push_back({{"m_name", "Stages/Nowhere"}});
+                      }),
                       LEVELS, R"(field 'levels': level 1: no scene named "Stages/Nowhere")"},
-        BrokenContent{"UnknownStartSceneOfTheStageLoader", MAIN,
-                      EditJson([](json& s) { StageLoader(s)["m_startScene"] = {{"m_name", "Stages/Nope"}}; }), MAIN,
-                      R"(object 'StageLoader': field 'm_startScene': no scene named "Stages/Nope")"},
-        BrokenContent{"StageSceneWithoutRoot", STAGE,
-                      EditJson([](json& s) {
+        BrokenContent{"UnknownStartSceneOfTheStageLoader", MAIN, EditJson([](json& s) {
+                          StageLoader(s)["m_startScene"] = {{"m_name", "Stages/Nope"}};
+                      }),
+                      MAIN, R"(object 'StageLoader': field 'm_startScene': no scene named "Stages/Nope")"},
+        BrokenContent{"StageSceneWithoutRoot", STAGE, EditJson([](json& s) {
                           auto& components = ObjectWithId(s, 1)["components"];
                           components.erase(components.begin());  // the SceneRoot
                       }),

@@ -114,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("ints" entry "best" is outside the 32-bit integer range)"},
         DamagedFile{"IntBeyond64Bits", R"({"ints":{"best":123456789012345678901234567890}})",
                     R"("ints" entry "best" is not an integer)"},
-        DamagedFile{"FloatBeyondFloat", R"({"floats":{"volume":1e300}})", R"("floats" entry "volume" is outside the float range)"},
+        DamagedFile{"FloatBeyondFloat", R"({"floats":{"volume":1e300}})",
+                    R"("floats" entry "volume" is outside the float range)"},
         DamagedFile{"FloatBeyondDouble", R"({"floats":{"volume":1e999}})",
                     "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
-        DamagedFile{"KeyInTwoSections", R"({"ints":{"k":1},"floats":{"k":1.5}})", R"(key "k" is in both "ints" and "floats")"}),
+        DamagedFile{"KeyInTwoSections", R"({"ints":{"k":1},"floats":{"k":1.5}})",
+                    R"(key "k" is in both "ints" and "floats")"}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -141,8 +143,9 @@ TEST_P(DamagedBucketEntryTest, IsKeptAsideAndTheBucketStartsEmpty) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("level 0: complete in "), std::string::npos) << "progress starts over\n" << run.output;
     const std::string kept = std::string(PROGRESS_BUCKET) + ".bad";
-    const std::string logged = "[error] Save bucket " + std::string(PROGRESS_BUCKET) + ": stored entry cannot be read (" +
-                               GetParam().reason + "); the bucket starts empty and the text is kept under " + kept + "\n";
+    const std::string logged = "[error] Save bucket " + std::string(PROGRESS_BUCKET) +
+                               ": stored entry cannot be read (" + GetParam().reason +
+                               "); the bucket starts empty and the text is kept under " + kept + "\n";
     EXPECT_NE(run.output.find(logged), std::string::npos) << "expected: " << logged << run.output;
     EXPECT_TRUE(SetAsideFiles(dataDir).empty()) << "the file itself was sound";
 
@@ -150,7 +153,8 @@ TEST_P(DamagedBucketEntryTest, IsKeptAsideAndTheBucketStartsEmpty) {
     ASSERT_TRUE(strings.contains(kept)) << strings.dump();
     EXPECT_EQ(strings[kept], GetParam().bucketText) << "the damaged text is kept as it was";
     ASSERT_TRUE(strings.contains(PROGRESS_BUCKET));
-    const auto values = PXCore::SaveData::BucketBase::BuildDecompressedData(strings[PROGRESS_BUCKET].get<std::string>());
+    const auto values =
+        PXCore::SaveData::BucketBase::BuildDecompressedData(strings[PROGRESS_BUCKET].get<std::string>());
     ASSERT_NE(values.Find("progress_manager_level"), nullptr);
     EXPECT_EQ(*values.Find("progress_manager_level")->As<std::int32_t>(), 1) << "level 0 completed and saved";
 
@@ -181,5 +185,68 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedBucket{"HugeNumber", Envelope(Gzipped(R"({"progress_manager_level":123456789012345678901234567890})")),
                       "the compressed payload is not JSON"}),
     [](const ::testing::TestParamInfo<DamagedBucket>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A readable bucket holding a value of another kind than the game reads it as (left by another
+// version, or edited by hand): the value is dropped, the default read, and the game plays.
+
+struct ValueOfAnotherKind {
+    const char* name;
+    std::string bucketKey;
+    std::string values;  // the bucket's values as JSON
+    std::string key;
+    std::string held;    // the kind the bucket holds
+    std::string wanted;  // the kind the game reads
+};
+void PrintTo(const ValueOfAnotherKind& row, std::ostream* out) { *out << row.name; }
+
+class ValueOfAnotherKindTest : public ::testing::TestWithParam<ValueOfAnotherKind> {};
+
+TEST_P(ValueOfAnotherKindTest, IsDroppedAndTheGamePlaysFromTheDefault) {
+    reliability::ScratchDir scratch("wrong-kind");
+    const auto dataDir = scratch.path() / "data";
+    reliability::WriteFile(dataDir / "prefs.json",
+                           PrefsWithBucket(GetParam().bucketKey, Envelope(Gzipped(GetParam().values))));
+
+    const ProgramRun run = PlayOneLevel(dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level 0: complete in "), std::string::npos) << run.output;
+    const std::string logged = "[error] save store: the key \"" + GetParam().key + "\" holds a " + GetParam().held +
+                               ", not a " + GetParam().wanted + "; the value is dropped and the default read instead\n";
+    EXPECT_NE(run.output.find(logged), std::string::npos) << "expected: " << logged << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << "no behaviour stopped on it\n" << run.output;
+
+    const json strings = StoredPrefs(dataDir)["strings"];
+    ASSERT_TRUE(strings.contains(GetParam().bucketKey)) << strings.dump();
+    const auto values =
+        PXCore::SaveData::BucketBase::BuildDecompressedData(strings[GetParam().bucketKey].get<std::string>());
+    if (const auto* rewritten = values.Find(GetParam().key)) {
+        EXPECT_EQ(rewritten->KindName(), GetParam().wanted) << "written again by the game, with its own kind";
+    }
+
+    const ProgramRun next = PlayOneLevel(dataDir);
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("level 1: complete in "), std::string::npos) << next.output;
+    EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ValueOfAnotherKindTest,
+    ::testing::Values(ValueOfAnotherKind{"LevelAsText", PROGRESS_BUCKET, R"({"progress_manager_level":"3"})",
+                                         "progress_manager_level", "string", "32-bit integer"},
+                      ValueOfAnotherKind{"LevelBeyond32Bits", PROGRESS_BUCKET,
+                                         R"({"progress_manager_level":99999999999})", "progress_manager_level",
+                                         "64-bit integer", "32-bit integer"},
+                      ValueOfAnotherKind{"LevelAsFloat", PROGRESS_BUCKET, R"({"progress_manager_level":2.5})",
+                                         "progress_manager_level", "float", "32-bit integer"},
+                      ValueOfAnotherKind{"BootCountAsText", "BUCKET_USE_STATS", R"({"stats_boot_count":"many"})",
+                                         "stats_boot_count", "string", "32-bit integer"},
+                      ValueOfAnotherKind{"VendorIdAsNumber", "BUCKET_DEVICE", R"({"vendor_id":7})", "vendor_id",
+                                         "32-bit integer", "string"},
+                      ValueOfAnotherKind{"MusicSwitchAsText", "Audio", R"({"MUSIC_ENABLED":"yes"})", "MUSIC_ENABLED",
+                                         "string", "32-bit integer"},
+                      ValueOfAnotherKind{"HapticSwitchAsList", "BUCKET_HAPTIC_MANAGER", R"({"haptic_enabled":[1]})",
+                                         "haptic_enabled", "list", "32-bit integer"}),
+    [](const ::testing::TestParamInfo<ValueOfAnotherKind>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,7 +19,7 @@ using PXCore::SaveData::SaveDataManager;
 
 namespace {
 
-constexpr int KILLS_PER_STORE = 120;
+constexpr int KILLS_PER_STORE = 200;
 
 // Contents that change size with the generation, so that a torn or short write cannot pass for a
 // complete one.
@@ -62,7 +62,8 @@ public:
             return fault.empty() ? std::optional<int>(-1) : std::nullopt;
         }
         if (PlayerPrefs::GetString("text") != TextOf(generation)) fault = "text of another generation";
-        if (PlayerPrefs::GetFloat("half", -1.0f) != static_cast<float>(generation) * 0.5f) fault = "float of another generation";
+        if (PlayerPrefs::GetFloat("half", -1.0f) != static_cast<float>(generation) * 0.5f)
+            fault = "float of another generation";
         if (PlayerPrefs::HasKey("odd") != (generation % 2 == 1)) fault = "deleted key of another generation";
         return fault.empty() ? std::optional<int>(generation) : std::nullopt;
     }
@@ -86,7 +87,8 @@ public:
     bool Save() override { return m_store->Save(); }
     std::optional<int> Held(std::string& fault) const override {
         for (const auto& bucket : m_store->GetBuckets()) {
-            if (PlayerPrefs::HasKey(bucket->GetBucketKey() + ".bad")) fault = "bucket " + bucket->GetBucketKey() + " set aside";
+            if (PlayerPrefs::HasKey(bucket->GetBucketKey() + ".bad"))
+                fault = "bucket " + bucket->GetBucketKey() + " set aside";
         }
         const int generation = m_store->GetInt("total_number_of_plays", "", -1);
         if (generation < 0) {
@@ -95,8 +97,10 @@ public:
         }
         if (m_store->GetString("vendor_id", "", "") != "device-" + std::to_string(generation))
             fault = "device bucket of another generation";
-        if (m_store->GetString("debugger_settings", "", "") != TextOf(generation)) fault = "debug bucket of another generation";
-        if (m_store->GetBool("MUSIC_ENABLED", "", false) != (generation % 2 == 1)) fault = "audio bucket of another generation";
+        if (m_store->GetString("debugger_settings", "", "") != TextOf(generation))
+            fault = "debug bucket of another generation";
+        if (m_store->GetBool("MUSIC_ENABLED", "", false) != (generation % 2 == 1))
+            fault = "audio bucket of another generation";
         return fault.empty() ? std::optional<int>(generation) : std::nullopt;
     }
 
@@ -171,8 +175,8 @@ TEST_P(PowerLossTest, AKillAtAnyPointLeavesThePreviousOrTheNewCompleteContents) 
     for (int kill = 0; kill < KILLS_PER_STORE; ++kill) {
         // Children of one test share no state: each opens what the one before it left.
         const auto child = GetParam().make();
-        const Interrupted run = KillDuringSaves(*child, dir.path(), held + 1, 1 + kill % 3,
-                                                std::chrono::microseconds(kill * 7919 % 3000));
+        const Interrupted run =
+            KillDuringSaves(*child, dir.path(), held + 1, 1 + kill % 3, std::chrono::microseconds(kill * 7919 % 3000));
         ASSERT_TRUE(run.killedBySignal) << "kill " << kill << ": the child stopped by itself (a failed save)";
         ASSERT_GT(run.lastReported, held) << "kill " << kill;
         if (std::filesystem::exists(temporary)) ++leftoverTemporaries;

@@ -166,8 +166,8 @@ TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsAndMemoryToTheirLevel) {
         const auto [first, isNew] = firstVisit.emplace(LoadedScenes(), now);
         if (!isNew && mismatches < 5) {
             const Snapshot& then = first->second;
-            const bool same = now.handlers == then.handlers && now.liveObjects == then.liveObjects &&
-                              now.screens == then.screens;
+            const bool same =
+                now.handlers == then.handlers && now.liveObjects == then.liveObjects && now.screens == then.screens;
             EXPECT_TRUE(same) << "cycle " << cycle << " (" << first->first << "): handlers " << Total(now.handlers)
                               << " vs " << Total(then.handlers) << ", live objects " << now.liveObjects << " vs "
                               << then.liveObjects << ", screens " << now.screens << " vs " << then.screens;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "framework/core/save/SaveDataManager.h"
+#include "framework/core/services/StoredValueRead.h"
 
 namespace PXCore {
 
@@ -26,7 +27,7 @@ std::string NewVendorId() {
 }  // namespace
 
 DeviceSettingsManager::DeviceSettingsManager(SaveData::SaveDataManager& store)
-    : m_vendorId(store.GetString(kVendorId, {}, "")) {
+    : m_vendorId(ReadStoredValue(store, kVendorId, {}, std::string(), [&] { return store.GetString(kVendorId, {}, ""); })) {
     if (m_vendorId.empty()) {
         m_vendorId = NewVendorId();
         store.SetString(kVendorId, {}, m_vendorId);

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/services/CoreUI.h"
 #include "framework/core/services/NetworkSettingsManager.h"
+#include "framework/core/services/StoredValueRead.h"
 #include "framework/core/services/UseStatsManager.h"
 #include "framework/core/ui/PopUpBase.h"
 
@@ -31,17 +32,23 @@ HapticsAccess& Pallix::Haptics() {
 
 std::int32_t Pallix::GetInt(std::string_view bucketKey, std::int32_t defaultValue, std::string_view subKey) {
     auto* store = Store();
-    return store ? store->GetInt(bucketKey, subKey, defaultValue) : defaultValue;
+    if (!store) return defaultValue;
+    return ReadStoredValue(*store, bucketKey, subKey, defaultValue,
+                           [&] { return store->GetInt(bucketKey, subKey, defaultValue); });
 }
 
 float Pallix::GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey) {
     auto* store = Store();
-    return store ? store->GetFloat(bucketKey, subKey, defaultValue) : defaultValue;
+    if (!store) return defaultValue;
+    return ReadStoredValue(*store, bucketKey, subKey, defaultValue,
+                           [&] { return store->GetFloat(bucketKey, subKey, defaultValue); });
 }
 
 bool Pallix::GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey) {
     auto* store = Store();
-    return store ? store->GetBool(bucketKey, subKey, defaultValue) : defaultValue;
+    if (!store) return defaultValue;
+    return ReadStoredValue(*store, bucketKey, subKey, defaultValue,
+                           [&] { return store->GetBool(bucketKey, subKey, defaultValue); });
 }
 
 std::int64_t Pallix::GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey) {
@@ -51,7 +58,9 @@ std::int64_t Pallix::GetLong(std::string_view bucketKey, std::int64_t defaultVal
 
 std::string Pallix::GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey) {
     auto* store = Store();
-    return store ? store->GetString(bucketKey, subKey, defaultValue) : std::string(defaultValue);
+    if (!store) return std::string(defaultValue);
+    return ReadStoredValue(*store, bucketKey, subKey, std::string(defaultValue),
+                           [&] { return store->GetString(bucketKey, subKey, defaultValue); });
 }
 
 void Pallix::SetInt(std::string_view bucketKey, std::int32_t value, std::string_view subKey) {

@@ -150,14 +150,11 @@ void Player::Rotation() {
 // States.
 
 void Player::MovementOnEnter() {
-    if (Machine().GetLastState() == static_cast<int>(States::ATTACK)) {
+    if (CameFromAFight()) {
         PlayIdleAnimation();
-        StopAllRoutines();
-        m_speedRamp = {};
-        Rig().ChangeToVCPlayer();
+        LeaveFight();
         m_movementSpeed = 0.0f;
         m_movementRotation = 0.0f;
-        StopMotion();
     }
     // Entering again (after a reset, say) must not leave two movement routines driving the body.
     if (m_movementRoutine) StopRoutine(m_movementRoutine);
@@ -173,7 +170,10 @@ void Player::AttackOnEnter() {
 
 void Player::AttackOnUpdate() {
     PrisonerParent::AttackOnUpdate();
-    if (!m_guardTarget) Machine().SetState(States::MOVEMENT);
+    if (m_guardTarget) return;
+    // A fight on the way to the end point (a guard saw the winner) does not undo the finish: the
+    // finish line is already switched off and could not be crossed again.
+    Machine().SetState(m_finishLineCrossed ? States::WIN_RUN : States::MOVEMENT);
 }
 
 void Player::DeadOnEnter() {
@@ -185,7 +185,14 @@ void Player::DeadOnEnter() {
     StopMotion();
 }
 
-void Player::WinRunOnEnter() { StartRoutine(WinRunRoutine()); }
+void Player::WinRunOnEnter() {
+    if (CameFromAFight()) LeaveFight();
+    // The run to the end point is automatic: a joystick offset left from before the line (pointing
+    // back, say) must not keep moving the player against it.
+    if (m_movementRoutine) StopRoutine(m_movementRoutine);
+    m_movementRoutine = {};
+    StartRoutine(WinRunRoutine());
+}
 
 engine::Routine Player::WinRunRoutine() {
     while (true) {
@@ -212,7 +219,19 @@ void Player::WinOnEnter() {
     m_speedRamp = {};
     m_movementRoutine = {};
     StopMotion();
+    // Back from a fight after the level was already won, the screen is up already.
+    if (m_levelCompleteShown) return;
+    m_levelCompleteShown = true;
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
+}
+
+bool Player::CameFromAFight() { return Machine().GetLastState() == static_cast<int>(States::ATTACK); }
+
+void Player::LeaveFight() {
+    StopAllRoutines();
+    m_speedRamp = {};
+    Rig().ChangeToVCPlayer();
+    StopMotion();
 }
 
 void Player::StopMotion() {
@@ -242,6 +261,8 @@ void Player::Hitted(float damage) {
 void Player::Reset() {
     PrisonerParent::Reset();
     m_speedRamp = {};
+    m_finishLineCrossed = false;
+    m_levelCompleteShown = false;
     Machine().SetState(States::WAITING_START_GAME);
 }
 
@@ -263,5 +284,6 @@ void Player::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(FINISHLINE_TAG)) return;
     if (!IsState(States::MOVEMENT)) return;
     other.SetEnabled(false);
+    m_finishLineCrossed = true;
     Machine().SetState(States::WIN_RUN);
 }

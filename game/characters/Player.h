@@ -68,6 +68,9 @@ private:
     void WinOnEnter();
     void StartSpeedRamp(float speed, float time);
     void StopMotion();
+    bool CameFromAFight();
+    // The attack routine stops, the camera returns to the player and the body comes to rest.
+    void LeaveFight();
     engine::Vector3 EndPoint() const;
     ::CameraManager& Rig() const;
     engine::Routine MovementRoutine();
@@ -82,6 +85,8 @@ private:
     engine::RoutineHandle m_movementRoutine;
     engine::Vector2 m_inputOffset{0.0f, 0.0f};
     bool m_isPressing = false;
+    bool m_finishLineCrossed = false;
+    bool m_levelCompleteShown = false;
     engine::Ref<Inventory> m_inventory;
     std::vector<engine::Ref<Character>> m_prisoners;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -230,6 +231,21 @@ TEST_F(PlayerTest, CrossingTheFinishLineRunsToTheEndPointAndCompletesTheLevel) {
     EXPECT_NE(TopScreen<LevelCompleteScreen>(), nullptr);
 }
 
+TEST_F(PlayerTest, TheWinRunReachesTheEndPointWhateverTheLastJoystickOffset) {
+    // Carried past the line by a fight, the player walks back across it: the last offset points
+    // away from the end point and must not hold the run back.
+    Player* player = Ready(true, 0.0f);
+    engine::Collider* line = SpawnFinishLine(-1.0f);
+    m_manager->RegisterEndPoint({0, 0, 6});
+    player->ControlStart();
+    player->ControlChanged({0.0f, -0.4f});
+    StepPhysics(3);
+    player->OnTriggerEnter(*line);
+    for (int i = 0; i < 600 && !player->IsState(States::WIN); ++i) StepPhysics(1);
+    ASSERT_TRUE(player->IsState(States::WIN)) << "stuck at z " << player->transform().position().z;
+    EXPECT_NE(TopScreen<LevelCompleteScreen>(), nullptr);
+}
+
 TEST_F(PlayerTest, DeathPushesTheGameOverScreen) {
     Player* player = Ready(true);
     player->Hitted(40.0f);
@@ -276,6 +292,33 @@ TEST_P(PlayerGuardReportTest, MovesThePlayerToAttackFromAnyEnd) {
 
 INSTANTIATE_TEST_SUITE_P(EndStates, PlayerGuardReportTest,
                          ::testing::Values(States::DEAD, States::WIN_RUN, States::WIN));
+
+class PlayerFightAfterTheFinishTest : public PlayerTest, public ::testing::WithParamInterface<States> {};
+
+TEST_P(PlayerFightAfterTheFinishTest, LeadsBackToTheWinWithOneCompleteScreen) {
+    Player* player = Ready(true);
+    engine::Collider* line = SpawnFinishLine(30.0f);
+    Character* guard = SpawnGuard({3, 0, 0});
+    Step();
+    Enter(*player, GetParam(), *line, *m_manager);
+    Step(3);
+    ASSERT_TRUE(player->IsState(GetParam()));
+    GameplayEvents::SendPrisonerAttackEvent(guard);
+    Step();
+    ASSERT_TRUE(player->IsState(States::ATTACK));
+    guard->Hitted(100.0f);
+    Step(2);
+    EXPECT_TRUE(player->IsState(States::WIN_RUN) || player->IsState(States::WIN))
+        << "the line is off: going back to moving would leave the level unfinishable";
+    for (int i = 0; i < 900 && !player->IsState(States::WIN); ++i) StepPhysics(1);
+    ASSERT_TRUE(player->IsState(States::WIN)) << "stuck at z " << player->transform().position().z;
+    const auto& stack = PXUserInterface::ScreenManager::Instance()->GetScreenStack();
+    EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
+                            [](const auto& screen) { return dynamic_cast<LevelCompleteScreen*>(screen.Get()); }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WonStates, PlayerFightAfterTheFinishTest, ::testing::Values(States::WIN_RUN, States::WIN));
 
 TEST_F(PlayerTest, TheLastLivingGuardReportedIsTakenNext) {
     Player* player = Ready(true);

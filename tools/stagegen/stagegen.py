@@ -53,6 +53,9 @@ PREFABS = {
 }
 GUARD_PREFABS = {1: "Prefabs/Characters/Guard", 2: "Prefabs/Characters/GuardTwoCones"}
 WALL_HEIGHT = 1.6
+# Solid wall behind the map's outer walls: a crowd pressing a character into a one-cell wall could
+# otherwise squeeze it through and out of the level.
+BOUNDARY_DEPTH = 3.0
 CELL = re.compile(r"\((\d+(?:\.\d+)?)\s*,\s*(\d+(?:\.\d+)?)\)")
 
 
@@ -160,6 +163,7 @@ def build(path):
             {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
             {"type": "MeshRenderer", "m_Materials": ["Materials/Wall"]},
             {"type": "BoxCollider"}])
+    add_boundary(scene, root, rows, width, depth)
     for r, c, length, ch in runs(rows, "DdF"):
         scene.add({"D": "Door", "d": "OpenDoor", "F": "FinishLine"}[ch], root,
                   position=world(c + (length - 1) / 2, r), prefab=PREFABS[ch])
@@ -183,6 +187,21 @@ def build(path):
     if guards:
         raise StageError(f"{path}: guard lines without a guard on the map: {sorted(guards)}")
     return name, {"objects": scene.objects}
+
+
+def add_boundary(scene, root, rows, width, depth):
+    """Backs the outer walls: both sides along the whole stage, and a closed first or last row."""
+    half, b = width / 2, BOUNDARY_DEPTH
+    boxes = [((-half - b / 2, depth / 2), (b, depth)), ((half + b / 2, depth / 2), (b, depth))]
+    if set(rows[-1]) == {"#"}:
+        boxes.append(((0, -b / 2), (width + 2 * b, b)))
+    if set(rows[0]) == {"#"}:
+        boxes.append(((0, depth + b / 2), (width + 2 * b, b)))
+    for (x, z), (sx, sz) in boxes:
+        scene.add("Boundary", root, position=(x, WALL_HEIGHT / 2, z), scale=(sx, WALL_HEIGHT, sz), components=[
+            {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
+            {"type": "MeshRenderer", "m_Materials": ["Materials/Wall"]},
+            {"type": "BoxCollider"}])
 
 
 def add_guard(scene, root, entry, position, world, path):

@@ -10,8 +10,14 @@
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/AutoplayDriver.h"
 
+namespace {
+constexpr float kDefaultLevelSeconds = 120.0f;
+}  // namespace
+
+float AutoplayLevelTimeLimit(const CommandLine& cl) { return cl.maxSeconds.value_or(kDefaultLevelSeconds); }
+
 AutoplaySession::AutoplaySession(const CommandLine& cl, int seed)
-    : m_levels(cl.levels), m_maxSeconds(cl.maxSeconds), m_seed(seed) {
+    : m_levels(cl.levels), m_timeLimit(AutoplayLevelTimeLimit(cl)), m_seed(seed) {
     auto installed = std::make_shared<bool>(false);
     engine::SceneManager::AddSceneLoadedListener([this, installed](engine::Scene&) {
         if (*installed) return;
@@ -19,7 +25,7 @@ AutoplaySession::AutoplaySession(const CommandLine& cl, int seed)
         engine::GameObject* holder = engine::GameObject::Create("Autoplay");
         engine::SceneManager::DontDestroyOnLoad(*holder);
         auto* driver = holder->AddComponent<AutoplayDriver>();
-        driver->SetTimeLimit(m_maxSeconds);
+        driver->SetTimeLimit(m_timeLimit);
         driver->SetSeed(m_seed);
         driver->SetResultListener([this](const AutoplayDriver::LevelResult& result) {
             (result.complete ? m_complete : m_failed) += 1;

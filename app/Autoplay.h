@@ -4,6 +4,10 @@
 
 struct CommandLine;
 
+// Game time a level may take under `--autoplay` before it fails: `--max-seconds`, else two
+// minutes, so a level that gets stuck always ends with its failed line.
+float AutoplayLevelTimeLimit(const CommandLine& cl);
+
 // `--autoplay`: a driver plays every level from its route; each level that ends prints
 // "level <n>: complete in <s> s" or "level <n>: failed in <s> s", and after `--levels N` of them
 // the program is asked to end.
@@ -19,7 +23,7 @@ public:
 
 private:
     std::optional<int> m_levels;
-    std::optional<float> m_maxSeconds;
+    float m_timeLimit;
     int m_seed;
     int m_complete = 0;
     int m_failed = 0;

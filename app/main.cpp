@@ -47,7 +47,7 @@ void ApplyProgressOptions(const CommandLine& cl) {
 // Frames a headless autoplay run may take at most: every level at its time limit, with room for
 // the screens between levels.
 int AutoplayFrameBudget(const CommandLine& cl) {
-    const float perLevel = cl.maxSeconds.value_or(120.0f) + 10.0f;
+    const float perLevel = AutoplayLevelTimeLimit(cl) + 10.0f;
     return static_cast<int>(static_cast<float>(cl.levels.value_or(1)) * perLevel * 60.0f);
 }
 

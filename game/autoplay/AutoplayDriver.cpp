@@ -1,8 +1,10 @@
 #include "game/autoplay/AutoplayDriver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -29,8 +31,14 @@ constexpr float kReachedDistance = 0.5f;
 constexpr float kSteerReach = 0.25f;
 constexpr int kFramesBetweenTaps = 20;
 constexpr int kFramesToShowResult = 45;
-constexpr int kStallFrames = 30;
-constexpr float kStallDistance = 0.05f;
+// A player that has not come this much closer to its waypoint within the window is stuck (in a
+// crowd at a door, say) and backs off for a moment before it tries again.
+constexpr float kProgressWindow = 1.0f;
+constexpr float kMinProgress = 0.3f;
+constexpr float kBackOffSeconds = 0.6f;
+// The back-off leaves at this angle off straight back, to one side and then the other, so the
+// crowd in front is walked round rather than pushed into again.
+constexpr float kBackOffDegrees = 135.0f;
 
 engine::Vector2 ScreenCentre() {
     return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
@@ -118,6 +126,14 @@ void AutoplayDriver::Steer() {
     ::Player* player = GameManager::Instance()->Player();
     if (!player) return;
     if (!m_routeCollected) CollectRoute();
+    if (!player->IsState(::Player::States::MOVEMENT)) {
+        // Fighting, or on the run to the end point: the player does not listen to the joystick
+        // then, and after a fight it moves again only for a new press. The finger waits off the
+        // screen and presses again once the player is free.
+        ReleaseFinger();
+        ForgetProgress();
+        return;
+    }
     const engine::Vector3 position = player->transform().position();
     while (m_next < m_route.size()) {
         const engine::Vector3 d = m_route[m_next] - position;
@@ -125,21 +141,18 @@ void AutoplayDriver::Steer() {
         ++m_next;
     }
     if (m_next >= m_route.size()) {
-        ReleaseFinger();
-        return;
-    }
-    // A player that stopped under a held finger (after a fight, say) waits for a new press, as it
-    // would for a person: lift and press again.
-    if (engine::Vector3::Distance(position, m_lastPosition) > kStallDistance) {
-        m_lastPosition = position;
-        m_stalledFrames = 0;
-    } else if (m_fingerDown && ++m_stalledFrames > kStallFrames) {
-        m_stalledFrames = 0;
-        ReleaseFinger();
-        return;
+        if (m_route.size() < 2) {
+            ReleaseFinger();
+            return;
+        }
+        // The route is walked and the level goes on: the finish line was crossed in a fight, which
+        // does not count. Walk the last stretch again, back over the line and forward once more.
+        m_next = m_route.size() - 2;
     }
     const engine::Vector3 d = m_route[m_next] - position;
-    const engine::Vector2 direction = engine::Vector2(d.x, d.z).normalized();
+    const engine::Vector2 towardsWaypoint = engine::Vector2(d.x, d.z).normalized();
+    const engine::Vector2 direction = m_backOffTime > 0.0f ? BackOffDirection(towardsWaypoint) : towardsWaypoint;
+    WatchProgress(engine::Vector2(d.x, d.z).magnitude());
     const engine::Vector2 centre = ScreenCentre();
     if (!m_fingerDown) {
         engine::Input::PointerDown(kFinger, centre);
@@ -147,6 +160,42 @@ void AutoplayDriver::Steer() {
         return;
     }
     engine::Input::PointerMove(kFinger, centre + direction * (kSteerReach * static_cast<float>(engine::Screen::width())));
+}
+
+void AutoplayDriver::WatchProgress(float distanceToWaypoint) {
+    const float dt = engine::Time::deltaTime();
+    if (m_backOffTime > 0.0f) {
+        m_backOffTime -= dt;
+        if (m_backOffTime <= 0.0f) RestartProgressWatch();
+        return;
+    }
+    if (m_watchTime < 0.0f || m_watchedWaypoint != m_next) {
+        m_watchTime = 0.0f;
+        m_watchedWaypoint = m_next;
+        m_watchStartDistance = distanceToWaypoint;
+        return;
+    }
+    m_watchTime += dt;
+    if (m_watchTime < kProgressWindow) return;
+    if (m_watchStartDistance - distanceToWaypoint < kMinProgress) {
+        m_backOffTime = kBackOffSeconds;
+        m_backOffSide = -m_backOffSide;
+    }
+    RestartProgressWatch();
+}
+
+void AutoplayDriver::RestartProgressWatch() { m_watchTime = -1.0f; }
+
+void AutoplayDriver::ForgetProgress() {
+    RestartProgressWatch();
+    m_backOffTime = 0.0f;
+}
+
+engine::Vector2 AutoplayDriver::BackOffDirection(engine::Vector2 towardsWaypoint) const {
+    const float angle = kBackOffDegrees * engine::Mathf::Deg2Rad * static_cast<float>(m_backOffSide);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return {towardsWaypoint.x * c - towardsWaypoint.y * s, towardsWaypoint.x * s + towardsWaypoint.y * c};
 }
 
 void AutoplayDriver::ReleaseFinger() {
@@ -165,6 +214,7 @@ void AutoplayDriver::HandleLoadNextSceneEvent() {
     }
     ReleaseFinger();
     m_routeCollected = false;
+    ForgetProgress();
     m_levelSeeded = false;
     m_timedOut = false;
     m_levelTime = 0.0f;

@@ -10,8 +10,11 @@
 #include "engine/scene/ComponentBase.h"
 
 // Plays the game the way a finger would: taps the start and continue controls, and holds a finger
-// on the touch area, moving it so the joystick steers the player along the level's route. It
-// reports every level that ends, and fails a level that runs past its time limit.
+// on the touch area, moving it so the joystick steers the player along the level's route. The
+// finger lifts while the player fights or runs to the end point and presses again afterwards; a
+// player that gets no closer to its waypoint (held up by the crowd at a door, say) backs off to one
+// side and tries again. It reports every level that ends, and fails a level that runs past its
+// time limit.
 class AutoplayDriver : public engine::Behaviour {
 public:
     struct LevelResult {
@@ -37,6 +40,12 @@ private:
     void Steer();
     void ReleaseFinger();
     void CollectRoute();
+    // Notices a player that makes no headway towards its waypoint and sends it backing off.
+    void WatchProgress(float distanceToWaypoint);
+    void RestartProgressWatch();
+    // Drops the watch and any back-off: the player stopped listening, or a new level starts.
+    void ForgetProgress();
+    engine::Vector2 BackOffDirection(engine::Vector2 towardsWaypoint) const;
 
     std::optional<float> m_timeLimit;
     std::optional<int> m_seed;
@@ -48,8 +57,11 @@ private:
     bool m_routeCollected = false;
     int m_tapCooldown = 0;
     int m_framesOnComplete = 0;
-    int m_stalledFrames = 0;
-    engine::Vector3 m_lastPosition{0, 0, 0};
+    float m_watchTime = -1.0f;  // below 0: not watching yet
+    std::size_t m_watchedWaypoint = 0;
+    float m_watchStartDistance = 0.0f;
+    float m_backOffTime = 0.0f;
+    int m_backOffSide = 1;
     float m_levelTime = 0.0f;
     bool m_timedOut = false;
 };

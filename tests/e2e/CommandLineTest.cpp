@@ -104,11 +104,7 @@ int ShippedLevelCount() {
     return static_cast<int>(nlohmann::json::parse(in)["levels"].size());
 }
 
-TEST_F(CommandLineTest, EveryShippedLevelIsFinishedByItsRoute) {
-    const int levels = ShippedLevelCount();
-    ASSERT_GT(levels, 0);
-    const ProgramRun run = Cellbreak("--headless --autoplay --max-seconds 90 --levels " + std::to_string(levels) +
-                                     " --data-dir " + DataDir());
+void ExpectEveryLevelComplete(const ProgramRun& run, int levels) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (int level = 0; level < levels; ++level)
         EXPECT_NE(run.output.find("level " + std::to_string(level) + ": complete in "), std::string::npos)
@@ -116,11 +112,58 @@ TEST_F(CommandLineTest, EveryShippedLevelIsFinishedByItsRoute) {
     EXPECT_NE(run.output.find(std::to_string(levels) + " passed, 0 failed"), std::string::npos) << run.output;
 }
 
+TEST_F(CommandLineTest, EveryShippedLevelIsFinishedByItsRoute) {
+    const int levels = ShippedLevelCount();
+    ASSERT_GT(levels, 0);
+    ExpectEveryLevelComplete(Cellbreak("--headless --autoplay --max-seconds 90 --levels " + std::to_string(levels) +
+                                       " --data-dir " + DataDir()),
+                             levels);
+}
+
+// The seed changes the prisoners' random choices, the guards' choice of target and so every
+// fight: a level that is finished only with the default seed is finished by luck.
+class SeededLevelCheckTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SeededLevelCheckTest, EveryShippedLevelIsFinishedByItsRoute) {
+    const int levels = ShippedLevelCount();
+    ASSERT_GT(levels, 0);
+    ExpectEveryLevelComplete(Cellbreak("--headless --autoplay --max-seconds 90 --seed " + std::to_string(GetParam()) +
+                                       " --levels " + std::to_string(levels) + " --data-dir " + DataDir()),
+                             levels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededLevelCheckTest, ::testing::Values(1, 2, 3, 5, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
+
 TEST_F(CommandLineTest, ASecondRunContinuesWhereTheFirstStopped) {
     ASSERT_EQ(Cellbreak("--headless --autoplay --levels 2 --data-dir " + DataDir()).exitCode, 0);
     const ProgramRun second = Cellbreak("--headless --autoplay --levels 1 --data-dir " + DataDir());
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("level 2: complete in "), std::string::npos) << second.output;
+}
+
+TEST_F(CommandLineTest, AStuckLevelFailsAtTheDefaultTimeLimit) {
+    // The shipped content, with the first part's route leading into the wall behind the player.
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::copy(CELLBREAK_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path start = assets / "Scenes" / "Stages" / "Start.scene.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(start));
+    bool rerouted = false;
+    for (auto& object : scene["objects"]) {
+        if (!object.contains("components")) continue;
+        for (auto& component : object["components"])
+            if (component["type"] == "AutoplayRoute") {
+                component["m_waypoints"] = nlohmann::json::array({nlohmann::json::array({0, 0, -3})});
+                rerouted = true;
+            }
+    }
+    ASSERT_TRUE(rerouted);
+    std::ofstream(start) << scene.dump();
+
+    const ProgramRun run = Cellbreak("--headless --autoplay --levels 1 --assets " + assets.string() + " --data-dir " + DataDir());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("level 0: failed in 120.0 s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("0 passed, 1 failed"), std::string::npos) << run.output;
 }
 
 TEST_F(CommandLineTest, ALevelPastItsTimeLimitFailsTheRun) {

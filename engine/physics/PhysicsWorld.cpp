@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Bindings.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
@@ -262,6 +263,7 @@ void PhysicsWorld::Unbind(Collider& collider, bool useTransforms) {
 }
 
 void PhysicsWorld::RebuildCompound(Rigidbody& body) {
+    CharacterJoint::PauseLinksOf(body);
     RigidbodyBinding& rb = *body.m_binding;
     btCompoundShape& compound = *rb.compound;
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -275,6 +277,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body) {
         // Contact caches refer to the old children by index.
         m_bullet->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &m_bullet->dispatcher);
     }
+    CharacterJoint::UpdateLinksOf(body);
 }
 
 // --- rigidbodies -------------------------------------------------------------------------------
@@ -300,10 +303,12 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
         rb.body->setAngularVelocity(ToBt(body.m_angularVelocity));
     }
     Reattach(body);
+    CharacterJoint::UpdateLinksOf(body);
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody& body, bool notify) {
     if (!body.m_binding) return;
+    CharacterJoint::DropLinksOf(body);
     RigidbodyBinding& rb = *body.m_binding;
     body.m_velocity = FromBt(rb.body->getLinearVelocity());
     body.m_angularVelocity = FromBt(rb.body->getAngularVelocity());
@@ -322,9 +327,11 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body, bool notify) {
 void PhysicsWorld::RigidbodySettingsChanged(Rigidbody& body) {
     if (!body.m_binding) return;
     btRigidBody& object = *body.m_binding->body;
+    CharacterJoint::PauseLinksOf(body);
     m_bullet->world.removeRigidBody(&object);
     ApplySettings(body);
     AddBodyToWorld(body);
+    CharacterJoint::UpdateLinksOf(body);
 }
 
 void PhysicsWorld::ApplySettings(Rigidbody& body) {

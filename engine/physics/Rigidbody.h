@@ -1,13 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
+class CharacterJoint;
 struct RigidbodyBinding;
 
 // How AddForce / AddTorque read their vector.
@@ -73,6 +76,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class CharacterJoint;
     float m_mass = 1.0f;
     float m_drag = 0.0f;
     float m_angularDrag = 0.05f;
@@ -86,6 +90,8 @@ private:
     Vector3 m_velocity{0, 0, 0};
     Vector3 m_angularVelocity{0, 0, 0};
     std::unique_ptr<RigidbodyBinding> m_binding;
+    // Joints on this body or linked to it: told before its Bullet body changes or goes.
+    std::vector<Ref<CharacterJoint>> m_joints;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -10,7 +11,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/ui/UIAnimator.h"
@@ -120,7 +124,11 @@ TEST_F(CharacterTest, AHitTakesHealthAndOnlyAHitToZeroOrBelowKills) {
 }
 
 TEST_F(CharacterTest, DeathPushesEveryLimbBackwardsAndUpAndSpinsItOnARandomAxis) {
-    TestCharacter* character = Spawn();
+    // Each part's own push and spin, before the joints between the parts share them out.
+    TestCharacter* character = Spawn([](engine::GameObject& body) {
+        for (engine::CharacterJoint* joint : body.GetComponentsInChildren<engine::CharacterJoint>(true))
+            joint->SetEnabled(false);
+    });
     // The same draws the death will make: the push's height, then the two spin components.
     engine::Random::InitState(1234);
     const float lift = engine::Random::Range(1.0f, 1.5f);
@@ -210,6 +218,29 @@ TEST_F(CharacterTest, ResetAfterDeathStandsTheCharacterUpWhereItLies) {
     EXPECT_TRUE(Stiff(*character));
     EXPECT_EQ(root->GetComponent<engine::Rigidbody>()->velocity(), engine::Vector3::zero());
     EXPECT_EQ(root->transform().position(), lying);
+}
+
+TEST_F(CharacterTest, AKilledCharacterFallsAsOneFigure) {
+    auto* floor = Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    TestCharacter* character = Spawn();
+    StepPhysics(10);
+    EXPECT_EQ(engine::PhysicsWorld::Get().bullet().getNumConstraints(), 0) << "the living pay nothing for the links";
+
+    character->Hitted(10.0f);
+    EXPECT_EQ(engine::PhysicsWorld::Get().bullet().getNumConstraints(), 5) << "head, hands and legs on the body";
+    StepPhysics(50);  // a second of falling, spinning and landing
+
+    const engine::Vector3 body = Limb("Body")->transform().position();
+    for (const char* limb : {"Head", "HandL", "HandR", "LegL", "LegR"}) {
+        SCOPED_TRACE(limb);
+        EXPECT_LT(engine::Vector3::Distance(Limb(limb)->transform().position(), body), 0.8f) << "within arm's reach";
+    }
+    EXPECT_GT(engine::Vector3::Distance(body, engine::Vector3{2, 1, 3}), 0.3f) << "the body was thrown";
+
+    GameplayEvents::SendResetEvent();
+    EXPECT_EQ(engine::PhysicsWorld::Get().bullet().getNumConstraints(), 0);
 }
 
 TEST_F(CharacterTest, HearsTheGameWideNotificationsOnlyWhileActive) {

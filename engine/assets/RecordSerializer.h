@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonParse.h"
+
 namespace engine {
 
 // Element types a plain record's list fields may hold.
@@ -34,12 +36,8 @@ public:
     // The record, or nothing when the text is not JSON or does not have the record's shape.
     template <typename Record>
     static std::optional<Record> FromJson(std::string_view text) {
-        const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded()) {
-            return std::nullopt;
-        }
         try {
-            return json.get<Record>();
+            return ParseJson(text).get<Record>();
         } catch (const std::exception&) {
             return std::nullopt;
         }

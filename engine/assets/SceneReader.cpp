@@ -5,11 +5,13 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/JsonParse.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
@@ -192,9 +194,12 @@ nlohmann::json SceneReader::ParseFile(const std::string& file) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        return ParseJson(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax, and numbers beyond the range of a double (1e999).
         throw AssetError(file + ": not valid JSON: " + e.what());
+    } catch (const JsonTooDeep& e) {
+        throw AssetError(file + ": " + e.what());
     }
 }
 
@@ -277,9 +282,12 @@ std::vector<GameObject*> SceneReader::ReadObjects(const nlohmann::json& document
         }
         ReadPendingFields(pending, ctx);
     } catch (...) {
-        // Nothing is ever half-applied: drop every object this file made.
+        // Nothing is ever half-applied: drop every object this file made. The roots are picked
+        // before any is destroyed, since destroying one also frees the children listed after it.
+        std::vector<GameObject*> madeRoots;
         for (GameObject* go : created)
-            if (!go->transform().parent()) World::Get().DestroyImmediate(*go);
+            if (!go->transform().parent()) madeRoots.push_back(go);
+        for (GameObject* go : madeRoots) World::Get().DestroyImmediate(*go);
         throw;
     }
     return roots;

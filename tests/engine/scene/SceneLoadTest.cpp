@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,30 @@ TEST_F(SceneLoadTest, AnUnknownSceneIsLoggedAndIgnored) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Nowhere"));
 }
 
+TEST_F(SceneLoadTest, NestingFarBeyondAnyContentFailsAsOneLineInsteadOfExhaustingTheStack) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    // A config asset is copied whole while it loads, a scene field is walked.
+    Write("Deep.asset.json", R"({"type": "Material", "m_color": )" + deep + "}");
+    Write("Scenes/Deep.scene.json", R"({"objects": [{"id": 1, "components": [{"type": "Sentry", "m_steps": )" + deep +
+                                        "}]}]}");
+    const auto expectNestingError = [](const std::function<void()>& load, const std::string& file) {
+        try {
+            load();
+            ADD_FAILURE() << "expected an asset error for " << file;
+        } catch (const engine::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(file + ": nested deeper than 256 levels"), std::string::npos) << e.what();
+        }
+    };
+    expectNestingError([] { engine::Assets::CheckConfigAsset("Deep"); }, "Deep.asset.json");
+    expectNestingError(
+        [this] {
+            SceneManager::LoadScene("Deep");
+            Step();
+        },
+        "Deep.scene.json");
+    EXPECT_EQ(engine::World::Get().liveObjectCount(), 0u);
+}
+
 struct BrokenCase {
     const char* label;
     const char* scene;
@@ -169,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenSceneTest,
     ::testing::Values(
         BrokenCase{"badJson", R"({"objects": [)", "not valid JSON"},
+        BrokenCase{"numberBeyondDouble", R"({"objects": [{"id": 1, "name": "A", "position": [1e999, 0, 0]}]})",
+                   "not valid JSON"},
         BrokenCase{"noObjects", R"({"things": []})", "expected {\"objects\""},
         BrokenCase{"unknownType", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Nope"}]}]})",
                    "object 'A' (id 1): field 'type': unknown component type \"Nope\""},
@@ -181,11 +208,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"dangling", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_target": {"object": 9}}]}]})",
                    "field 'm_target': reference to missing object 9"},
         BrokenCase{"badParent", R"({"objects": [{"id": 1, "name": "A", "parent": 4}]})", "field 'parent': reference to missing object 4"},
+        // Fails once the child already hangs under its parent, which is listed first.
+        BrokenCase{"failsAfterParenting",
+                   R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 1, "components": [{"type": "Sentry", "m_speed": "fast"}]}]})",
+                   "object 'B' (id 2): field 'm_speed': expected a number"},
         BrokenCase{"badVector", R"({"objects": [{"id": 1, "name": "A", "position": [1, 2]}]})", "field 'position': expected a list of 3"},
         BrokenCase{"missingPrefab", R"({"objects": [{"id": 1, "name": "A", "prefab": "Prefabs/None"}]})", "no such prefab"},
         BrokenCase{"duplicateId", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", "duplicate object id 1"},
         BrokenCase{"badColour", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_tint": "#12"}]}]})",
                    "field 'm_tint': not a colour: \"#12\""},
+        // Control characters quoted from the file are escaped, so the message stays one line.
+        BrokenCase{"controlCharactersInName",
+                   R"({"objects": [{"id": 1, "name": "Line\nBreak\u007f", "components": [{"type": "Nope"}]}]})",
+                   R"(object 'Line\nBreak\x7F' (id 1): field 'type')"},
         BrokenCase{"unknownSetting", R"({"objects": [{"id": 1, "name": "A", "colour": 3}]})", "field 'colour': unknown object setting"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.label; });
 

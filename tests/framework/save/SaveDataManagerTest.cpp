@@ -261,6 +261,10 @@ TEST_F(SaveDataManagerTest, UnreadableListsAreEmptyAndFailedWritesStoreNothing) 
         store().SetString("skipped_items", subKey, text);
         EXPECT_TRUE(store().GetList<std::int32_t>("skipped_items", subKey).empty()) << text;
     }
+    // Damaged text nested far beyond any record fails the read instead of exhausting the stack.
+    const std::string deep = R"({"savedList":[)" + std::string(200000, '[') + std::string(200000, ']') + "]}";
+    store().SetString("skipped_items", "deep", deep);
+    EXPECT_TRUE(store().GetList<std::int32_t>("skipped_items", "deep").empty());
     store().SetInt("skipped_items", "int", 3);
     EXPECT_TRUE(store().GetList<std::string>("skipped_items", "int").empty());
     EXPECT_TRUE(store().GetList<std::string>("skipped_items", "absent").empty());

@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: play test deps configure build asan-test
+.PHONY: play test deps configure build asan-test fuzz-smoke
 
 deps:
 	bash scripts/install-deps
@@ -23,3 +23,7 @@ test: build
 
 asan-test:
 	$(MAKE) test PRESET=asan BUILD_TARGET=test_programs
+
+# Every fuzz target for a short while over its committed seeds (scripts/fuzz-smoke).
+fuzz-smoke: deps
+	JOBS=$(JOBS) bash scripts/fuzz-smoke

@@ -113,6 +113,14 @@ void ReadRecord(void* record, const nlohmann::json& json, ReadContext& ctx, void
     }
 }
 
+std::shared_ptr<const void> LoadReferencedAsset(const std::string& path, const std::type_info& type, ReadContext& ctx) {
+    try {
+        return LoadAssetErased(path, type);
+    } catch (const AssetError& error) {
+        ctx.Fail(error.what());
+    }
+}
+
 void RemapRecord(void* record, const RefRemap& remap, void (*reflect)(void*, Fields&)) {
     RecordRemapper remapper(remap);
     reflect(record, remapper);

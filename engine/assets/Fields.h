@@ -123,6 +123,9 @@ void ReadRecord(void* record, const nlohmann::json& json, ReadContext& ctx,
                 void (*reflect)(void* record, Fields& fields));
 void RemapRecord(void* record, const RefRemap& remap, void (*reflect)(void* record, Fields& fields));
 std::shared_ptr<const void> LoadAssetErased(const std::string& path, const std::type_info& type);
+// An asset a field names; one that cannot be loaded fails where it is named, so the line gives the
+// file, object and field that name it as well as what is wrong with the asset.
+std::shared_ptr<const void> LoadReferencedAsset(const std::string& path, const std::type_info& type, ReadContext& ctx);
 
 template <class T>
 void ReflectErased(void* record, Fields& f) {
@@ -224,7 +227,8 @@ void Read(T& value, const nlohmann::json& json, ReadContext& ctx) {
             return;
         }
         if (!json.is_string()) ctx.Fail("expected an asset path, found " + JsonKind(json));
-        value = std::static_pointer_cast<Asset>(LoadAssetErased(json.get<std::string>(), typeid(std::remove_const_t<Asset>)));
+        value = std::static_pointer_cast<Asset>(
+            LoadReferencedAsset(json.get<std::string>(), typeid(std::remove_const_t<Asset>), ctx));
     } else if constexpr (Reflected<T>) {
         ReadRecord(&value, json, ctx, &ReflectErased<T>);
     } else {

@@ -14,6 +14,8 @@ namespace {
 constexpr const char* STAGE = "Scenes/Stages/Yard.scene.json";
 constexpr const char* MAIN = "Scenes/Main.scene.json";
 constexpr const char* LEVELS = "Stages/Levels.asset.json";
+const std::string NAMED_BY_THE_STAGE_LOADER =
+    "object 'StageLoader' (id 6): field 'm_multiOverrideList': ASSETS/Stages/Levels.asset.json: ";
 
 using Breakage = std::function<void(const std::filesystem::path& file)>;
 
@@ -51,9 +53,14 @@ struct BrokenContent {
     const char* brokenFile;
     Breakage breakIt;
     const char* reportedFile;  // the file the error line names
-    std::string problem;       // the rest of the line
+    std::string problem;       // the rest of the line; ASSETS stands for the copied assets folder
 };
 void PrintTo(const BrokenContent& row, std::ostream* out) { *out << row.name; }
+
+std::string InFolder(std::string problem, const std::filesystem::path& assets) {
+    if (const auto at = problem.find("ASSETS"); at != std::string::npos) problem.replace(at, 6, assets.string());
+    return problem;
+}
 
 class BadContentTest : public ::testing::TestWithParam<BrokenContent> {};
 
@@ -68,7 +75,8 @@ TEST_P(BadContentTest, StopsWithOneLineNamingTheFileBeforeTheGameStarts) {
         reliability::RunCellbreak("--headless --assets " + assets.string() + " --data-dir " + dataDir.string());
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_EQ(run.output,
-              "cellbreak: " + (assets / GetParam().reportedFile).string() + ": " + GetParam().problem + "\n");
+              "cellbreak: " + (assets / GetParam().reportedFile).string() + ": " + InFolder(GetParam().problem, assets) +
+                  "\n");
     EXPECT_FALSE(std::filesystem::exists(dataDir)) << "no log or store was opened: the game never started";
 }
 
@@ -126,20 +134,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "while parsing object key - unexpected end of input; expected string literal"},
         BrokenContent{"SceneWithoutObjects", STAGE, Overwrite(R"({"things": []})"), STAGE,
                       R"(expected {"objects": [...]})"},
-        BrokenContent{"ConfigAssetWithoutType", LEVELS, EditJson([](json& a) { a.erase("type"); }), LEVELS,
-                      R"(missing "type")"},
-        // The main scene's stage loader asks for the list before the check reaches the list's own file.
-        BrokenContent{"ConfigAssetOfAnotherType", LEVELS, EditJson([](json& a) { a["type"] = "LevelBook"; }), LEVELS,
-                      R"(is a "LevelBook", expected a "MultiSceneListData")"},
+        // The main scene's stage loader names the level list, and the check reads the main scene
+        // before the list's own file: the line names both.
+        BrokenContent{"ConfigAssetWithoutType", LEVELS, EditJson([](json& a) { a.erase("type"); }), MAIN,
+                      NAMED_BY_THE_STAGE_LOADER + R"(missing "type")"},
+        BrokenContent{"ConfigAssetOfAnotherType", LEVELS, EditJson([](json& a) { a["type"] = "LevelBook"; }), MAIN,
+                      NAMED_BY_THE_STAGE_LOADER + R"(is a "LevelBook", expected a "MultiSceneListData")"},
+        BrokenContent{"ConfigAssetUnknownField", LEVELS, EditJson([](json& a) { a["level"] = json::array(); }), MAIN,
+                      NAMED_BY_THE_STAGE_LOADER + R"(unknown field "level")"},
+        BrokenContent{"MissingConfigAsset", LEVELS, Remove(), MAIN, NAMED_BY_THE_STAGE_LOADER + "cannot open the file"},
         BrokenContent{"ConfigAssetOfUnknownType", "Stages/Spare.asset.json", Overwrite(R"({"type": "LevelBook"})"),
                       "Stages/Spare.asset.json", R"(unknown asset type "LevelBook")"},
-        BrokenContent{"ConfigAssetUnknownField", LEVELS, EditJson([](json& a) { a["level"] = json::array(); }), LEVELS,
-                      R"(unknown field "level")"},
-        BrokenContent{"MissingConfigAsset", LEVELS, Remove(), LEVELS, "cannot open the file"},
         BrokenContent{"MissingMaterial", STAGE, EditJson([](json& s) {
                           ComponentOf(Floor(s), "MeshRenderer")["m_Materials"] = {"Materials/Nope"};
                       }),
-                      "Materials/Nope.asset.json", "cannot open the file"},
+                      STAGE, "object 'Floor' (id 2): field 'm_Materials': ASSETS/Materials/Nope.asset.json: cannot open the file"},
+        BrokenContent{"UnknownMesh", STAGE,
+                      EditJson([](json& s) { ComponentOf(Floor(s), "MeshFilter")["m_Mesh"] = "Primitives/Dodecahedron"; }),
+                      STAGE,
+                      "object 'Floor' (id 2): field 'm_Mesh': mesh \"Primitives/Dodecahedron\": not a built-in mesh "
+                      "(Primitives/Cube, Sphere, Capsule, Cylinder, Plane or Quad)"},
         BrokenContent{"UnknownSceneInAStageList", LEVELS, EditJson([](json& a) {
                           a["levels"][1]["scenes"].push_back({{"m_name", "Stages/Nowhere"}});
                       }),

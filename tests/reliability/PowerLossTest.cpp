@@ -164,6 +164,7 @@ struct StoreKind {
     const char* name;
     std::unique_ptr<GenerationStore> (*make)();
 };
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class PowerLossTest : public ::testing::TestWithParam<StoreKind> {};
 
@@ -173,7 +174,7 @@ TEST_P(PowerLossTest, AKillAtAnyPointLeavesThePreviousOrTheNewCompleteContents) 
     int held = -1;
     int leftoverTemporaries = 0;
     for (int kill = 0; kill < KILLS_PER_STORE; ++kill) {
-        // Children of one test share no state: each opens what the one before it left.
+        // A fresh store object for every child and every look: each opens what the last kill left.
         const auto child = GetParam().make();
         const Interrupted run =
             KillDuringSaves(*child, dir.path(), held + 1, 1 + kill % 3, std::chrono::microseconds(kill * 7919 % 3000));

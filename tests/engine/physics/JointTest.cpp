@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -364,4 +366,104 @@ TEST_F(JointTest, JointsComeFromContentFiles) {
     StepPhysics(50);
     EXPECT_LT(AnchorGap(*joint), 0.05f);
     EXPECT_LT(head.position().y, 4.0f) << "the pair fell together";
+}
+
+namespace {
+
+// Whether the joint should be in the simulation, worked out from the components alone.
+bool ShouldBeLinked(const CharacterJoint& joint) {
+    const Rigidbody* own = joint.GetComponent<Rigidbody>();
+    const Rigidbody* other = joint.connectedBody();
+    return joint.isActiveAndEnabled() && own && other && own != other && own->isActiveAndEnabled() &&
+           other->isActiveAndEnabled() && !(own->isKinematic() && other->isKinematic());
+}
+
+}  // namespace
+
+// Random switches, rebuilds, reconnections and removals of a small figure between steps: the
+// world's links always match the components and Bullet never holds a link to a body that is gone
+// (the sanitizer build runs this too).
+TEST_F(PhysicsTest, RandomChangesKeepTheLinksInStep) {
+    for (const unsigned seed : {1u, 99u, 4242u}) {
+        SCOPED_TRACE(seed);
+        engine::ResetEngine();
+        engine::LogCapture quiet(true);
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        std::vector<engine::Ref<Rigidbody>> bodies;
+        std::vector<engine::Ref<CharacterJoint>> joints;
+
+        auto build = [&] {
+            bodies.clear();
+            joints.clear();
+            auto* torso = Box("Torso", {0, 2, 0}, {0.6f, 0.7f, 0.35f})->gameObject().AddComponent<Rigidbody>();
+            bodies.emplace_back(torso);
+            for (int i = 0; i < 3; ++i) {
+                auto* limb = Sphere("Limb", {-0.4f + 0.4f * static_cast<float>(i), 1.3f, 0}, 0.15f)
+                                 ->gameObject()
+                                 .AddComponent<Rigidbody>();
+                // One limb hangs in the torso's hierarchy: switching its body off hands its collider to the torso.
+                if (i == 2) limb->transform().SetParent(&torso->transform());
+                limb->SetIsKinematic(pick(2) == 0);
+                auto* joint = limb->gameObject().AddComponent<CharacterJoint>();
+                joint->SetAnchor({0, 0.3f, 0});
+                joint->SetConnectedBody(torso);
+                bodies.emplace_back(limb);
+                joints.emplace_back(joint);
+            }
+            // A chain: the last limb also hangs on the first.
+            auto* chain = bodies[3]->gameObject().AddComponent<CharacterJoint>();
+            chain->SetConnectedBody(bodies[1].Get());
+            joints.emplace_back(chain);
+        };
+        build();
+
+        for (int round = 0; round < 1500; ++round) {
+            std::erase_if(bodies, [](const auto& b) { return !b; });
+            std::erase_if(joints, [](const auto& j) { return !j; });
+            if (bodies.size() < 2 || round % 300 == 299) {
+                for (const auto& body : bodies) engine::Destroy(&body->gameObject());
+                Step();
+                build();
+            }
+            Rigidbody* body = bodies[pick(bodies.size())].Get();
+            CharacterJoint* joint = joints.empty() ? nullptr : joints[pick(joints.size())].Get();
+            switch (pick(12)) {
+                case 0:
+                case 1: body->SetIsKinematic(!body->isKinematic()); break;
+                case 2: body->SetEnabled(!body->enabled()); break;
+                case 3:
+                    if (joint) joint->SetEnabled(!joint->enabled());
+                    break;
+                case 4: body->gameObject().SetActive(!body->gameObject().activeSelf()); break;
+                case 5:
+                    if (joint) joint->SetConnectedBody(bodies[pick(bodies.size())].Get());
+                    break;
+                case 6:
+                    if (auto* sphere = body->GetComponent<engine::SphereCollider>())
+                        sphere->SetRadius(0.1f + 0.05f * static_cast<float>(pick(3)));
+                    break;
+                case 7: body->SetMass(0.5f + static_cast<float>(pick(4))); break;
+                case 8:
+                    if (pick(4) != 0) break;
+                    if (pick(2) && joint) {
+                        pick(2) ? engine::Destroy(joint) : engine::DestroyImmediate(joint);
+                    } else {
+                        engine::Object* what = pick(2) ? static_cast<engine::Object*>(body) : &body->gameObject();
+                        pick(2) ? engine::Destroy(what) : engine::DestroyImmediate(what);
+                    }
+                    break;
+                default: StepPhysics(1 + static_cast<int>(pick(3))); break;
+            }
+            int expected = 0;
+            for (const auto& ref : joints) {
+                if (!ref) continue;
+                expected += ShouldBeLinked(*ref) ? 1 : 0;
+                ASSERT_EQ(ref->isLinked(), ShouldBeLinked(*ref)) << "round " << round;
+            }
+            ASSERT_EQ(ConstraintsInWorld(), expected) << "round " << round;
+        }
+        engine::ResetEngine();
+        EXPECT_EQ(ConstraintsInWorld(), 0);
+    }
 }

@@ -13,11 +13,29 @@ namespace {
 
 constexpr btScalar kParallel = 1e-9f;
 
+// How far outside the sphere a point is, as squared lengths; not positive means inside.
+btScalar SphereExcess(const btVector3& m, btScalar radius) { return m.length2() - radius * radius; }
+
+bool InsideCapsule(const btCapsuleShape& capsule, const btVector3& origin) {
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = 1;
+    const btScalar halfHeight = capsule.getHalfHeight();
+    const btScalar along = std::clamp(origin.dot(axis), -halfHeight, halfHeight);
+    return SphereExcess(origin - axis * along, capsule.getRadius()) <= 0;
+}
+
+// Strictly inside on every axis: each slab is entered behind the origin, so RayBox finds no entry.
+bool InsideBox(const btVector3& half, const btVector3& origin) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::abs(origin[i]) < half[i])) return false;
+    return true;
+}
+
 std::optional<RayShapeHit> RaySphere(const btVector3& center, btScalar radius, const btVector3& origin,
                                      const btVector3& direction, btScalar maxDistance) {
     const btVector3 m = origin - center;
     const btScalar b = m.dot(direction);
-    const btScalar c = m.length2() - radius * radius;
+    const btScalar c = SphereExcess(m, radius);
     if (c <= 0 || b > 0) return std::nullopt;  // inside, or outside and heading away
     const btScalar discriminant = b * b - c;
     if (discriminant < 0) return std::nullopt;
@@ -54,13 +72,11 @@ std::optional<RayShapeHit> RayBox(const btVector3& half, const btVector3& origin
 
 std::optional<RayShapeHit> RayCapsule(const btCapsuleShape& capsule, const btVector3& origin, const btVector3& direction,
                                       btScalar maxDistance) {
-    const int up = capsule.getUpAxis();
+    if (InsideCapsule(capsule, origin)) return std::nullopt;
     const btScalar radius = capsule.getRadius();
     const btScalar halfHeight = capsule.getHalfHeight();
     btVector3 axis(0, 0, 0);
-    axis[up] = 1;
-    const btScalar along = std::clamp(origin.dot(axis), -halfHeight, halfHeight);
-    if ((origin - axis * along).length2() <= radius * radius) return std::nullopt;  // inside
+    axis[capsule.getUpAxis()] = 1;
 
     std::optional<RayShapeHit> best;
     auto consider = [&](const std::optional<RayShapeHit>& hit) {
@@ -101,6 +117,19 @@ std::optional<RayShapeHit> RayHitShape(const btCollisionShape& shape, const btVe
             return RayCapsule(static_cast<const btCapsuleShape&>(shape), origin, direction, maxDistance);
         default:
             return std::nullopt;
+    }
+}
+
+bool RayNeverHits(const btCollisionShape& shape, const btVector3& origin) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return SphereExcess(origin, static_cast<const btSphereShape&>(shape).getRadius()) <= 0;
+        case BOX_SHAPE_PROXYTYPE:
+            return InsideBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), origin);
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return InsideCapsule(static_cast<const btCapsuleShape&>(shape), origin);
+        default:
+            return true;
     }
 }
 

@@ -18,4 +18,8 @@ struct RayShapeHit {
 std::optional<RayShapeHit> RayHitShape(const btCollisionShape& shape, const btVector3& origin,
                                        const btVector3& direction, btScalar maxDistance);
 
+// True when RayHitShape finds nothing for any ray from `origin` (shape space): the point lies inside
+// the shape, or the shape is of a kind rays do not test. Many rays from one point may skip such a shape.
+bool RayNeverHits(const btCollisionShape& shape, const btVector3& origin);
+
 }  // namespace engine

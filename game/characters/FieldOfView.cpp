@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayFan.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
@@ -137,17 +138,18 @@ void FieldOfView::DrawFieldOfView() {
     if (rayCount < 1) return;
     const float step = m_viewAngle / static_cast<float>(rayCount);
     const float yaw = WorldYaw();
+    const engine::RayFan fan = EyeFan();
 
     std::vector<engine::Vector3> viewPoints;
     viewPoints.reserve(static_cast<std::size_t>(rayCount) + 1);
     ViewCastInfo previous;
     for (int i = 0; i <= rayCount; ++i) {
-        const ViewCastInfo current = ViewCast(yaw - m_viewAngle / 2.0f + step * static_cast<float>(i));
+        const ViewCastInfo current = ViewCast(fan, yaw - m_viewAngle / 2.0f + step * static_cast<float>(i));
         if (i > 0) {
             const bool thresholdExceeded = previous.hit && current.hit &&
                                            std::fabs(previous.dst - current.dst) > m_edgeDstThreshold;
             if (previous.hit != current.hit || thresholdExceeded) {
-                const EdgeInfo edge = FindEdge(previous, current);
+                const EdgeInfo edge = FindEdge(fan, previous, current);
                 if (edge.pointA != engine::Vector3::zero()) viewPoints.push_back(edge.pointA);
                 if (edge.pointB != engine::Vector3::zero()) viewPoints.push_back(edge.pointB);
             }
@@ -173,10 +175,16 @@ void FieldOfView::DrawFieldOfView() {
     m_mesh->RecalculateNormals();
 }
 
-FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-    const engine::Vector3 eye = transform().position();
+engine::RayFan FieldOfView::EyeFan() const {
+    return engine::RayFan(transform().position(), m_viewRadius, engine::LayerMask::DefaultRaycastLayers);
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const { return ViewCast(EyeFan(), globalAngle); }
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float globalAngle) const {
+    const engine::Vector3& eye = fan.origin();
     const engine::Vector3 direction = DirFromAngle(globalAngle, true);
-    const auto hit = engine::Physics::Raycast(eye, direction, m_viewRadius, engine::LayerMask::DefaultRaycastLayers);
+    const auto hit = fan.Cast(direction, m_viewRadius);
     // Characters never cut the drawn cone.
     if (hit && hit->collider && !IsCharacterTag(hit->collider->gameObject(), true))
         return {true, hit->point, hit->distance, globalAngle};
@@ -184,12 +192,17 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
+    return FindEdge(EyeFan(), minViewCast, maxViewCast);
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,
+                                            const ViewCastInfo& maxViewCast) const {
     float minAngle = minViewCast.angle;
     float maxAngle = maxViewCast.angle;
     EdgeInfo edge;
     for (int i = 0; i < m_edgeResolveIterations; ++i) {
         const float angle = (minAngle + maxAngle) / 2.0f;
-        const ViewCastInfo cast = ViewCast(angle);
+        const ViewCastInfo cast = ViewCast(fan, angle);
         const bool sameSurface =
             cast.hit == minViewCast.hit && !(std::fabs(minViewCast.dst - cast.dst) > m_edgeDstThreshold);
         if (sameSurface) {

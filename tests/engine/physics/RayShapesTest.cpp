@@ -50,3 +50,39 @@ TEST(RayShapesTest, ExactHitsAgainstEachShape) {
         EXPECT_NEAR((hit->normal - c.normal).length(), 0.0f, 1e-4f);
     }
 }
+
+TEST(RayShapesTest, APointInsideAShapeIsNeverHitFromThere) {
+    const btSphereShape sphere(1.0f);
+    btBoxShape box(btVector3(1, 2, 3));
+    const btCapsuleShape upright(0.5f, 2.0f);
+    const btCapsuleShapeZ lying(0.5f, 2.0f);
+    const struct {
+        const char* what;
+        const btCollisionShape* shape;
+        btVector3 point;
+        bool neverHit;
+    } cases[] = {
+        {"sphere centre", &sphere, {0, 0, 0}, true},
+        {"just inside the sphere", &sphere, {0, 0.99f, 0}, true},
+        {"outside the sphere", &sphere, {0, 1.01f, 0}, false},
+        {"box corner region", &box, {0.9f, -1.9f, 2.9f}, true},
+        {"beyond one box face", &box, {0.5f, 0, 3.2f}, false},
+        {"capsule cap", &upright, {0.1f, 1.3f, 0}, true},
+        {"beside the capsule", &upright, {0.6f, 0, 0}, false},
+        {"lying capsule end", &lying, {0, 0, -1.4f}, true},
+        {"above the lying capsule", &lying, {0, 0.6f, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::RayNeverHits(*c.shape, c.point), c.neverHit);
+        if (!c.neverHit) continue;
+        // Every way out, axes and diagonals alike.
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y)
+                for (int z = -1; z <= 1; ++z) {
+                    if (x == 0 && y == 0 && z == 0) continue;
+                    const btVector3 direction = btVector3(x, y, z).normalized();
+                    EXPECT_FALSE(engine::RayHitShape(*c.shape, c.point, direction, 100.0f));
+                }
+    }
+}

@@ -1,0 +1,133 @@
+#include "engine/physics/RayFan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Bindings.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayQuery.h"
+#include "engine/physics/RayShapes.h"
+
+namespace engine {
+
+using bullet::ToBt;
+
+namespace {
+
+// Bounds are widened by this much so that rounding never turns away a ray that grazes a shape.
+constexpr btScalar kBoundsSlack = 1e-3f;
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// One shape a ray of the fan may meet, placed in the world, with its bounds for a cheap first test.
+struct RayFan::Part {
+    Collider* collider;
+    const btCollisionShape* shape;
+    btTransform pose;
+    btTransform toShape;
+    btVector3 boundsMin;
+    btVector3 boundsMax;
+};
+
+// Gathers the accepted shapes of every broadphase entry whose box meets the fan's box.
+class RayFan::Collector : public btBroadphaseAabbCallback {
+public:
+    Collector(const PhysicsWorld& world, const rayquery::QueryFilter& filter, const btVector3& origin,
+              std::vector<Part>& parts)
+        : m_world(world), m_filter(filter), m_origin(origin), m_parts(parts) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!(proxy->m_collisionFilterGroup & PhysicsGroup::All) || !m_filter.MayAccept(*proxy)) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape& shape = *object->getCollisionShape();
+        if (shape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                Add(*object, i, object->getWorldTransform() * compound.getChildTransform(i), *compound.getChildShape(i));
+        } else {
+            Add(*object, 0, object->getWorldTransform(), shape);
+        }
+        return true;
+    }
+
+private:
+    void Add(const btCollisionObject& object, int child, const btTransform& pose, const btCollisionShape& shape) {
+        Collider* collider = m_world.ColliderOf(&object, child);
+        if (!m_filter.Accepts(collider)) return;
+        // A shape around the origin (the body of whoever casts the fan) is never hit by any of its rays.
+        const btTransform toShape = pose.inverse();
+        if (RayNeverHits(shape, toShape * m_origin)) return;
+        btVector3 low;
+        btVector3 high;
+        shape.getAabb(pose, low, high);
+        const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+        m_parts.push_back(Part{collider, &shape, pose, toShape, low - slack, high + slack});
+    }
+
+    const PhysicsWorld& m_world;
+    const rayquery::QueryFilter& m_filter;
+    btVector3 m_origin;
+    std::vector<Part>& m_parts;
+};
+
+namespace {
+
+// Whether a ray of unit direction (given by its inverse) enters the box within `length`.
+bool RayMeetsBox(const btVector3& origin, const btVector3& inverse, btScalar length, const btVector3& low,
+                 const btVector3& high) {
+    btScalar enter = 0;
+    btScalar leave = length;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(inverse[i])) {
+            if (origin[i] < low[i] || origin[i] > high[i]) return false;
+            continue;
+        }
+        btScalar near = (low[i] - origin[i]) * inverse[i];
+        btScalar far = (high[i] - origin[i]) * inverse[i];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RayFan::RayFan(const Vector3& origin, float reach, int layerMask, QueryTriggerInteraction triggers)
+    : m_origin(origin), m_layerMask(layerMask), m_triggers(triggers) {
+    if (!IsFinite(origin) || !(reach > 0) || !std::isfinite(reach)) return;
+    m_reach = std::min(reach, rayquery::kLongestRay);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.SyncForQuery();
+    const rayquery::QueryFilter filter{layerMask, rayquery::HitsTriggers(triggers), true};
+    Collector collector(world, filter, ToBt(origin), m_parts);
+    const btVector3 extent(m_reach, m_reach, m_reach);
+    world.broadphase().aabbTest(ToBt(origin) - extent, ToBt(origin) + extent, collector);
+}
+
+RayFan::~RayFan() = default;
+
+std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistance) const {
+    const Vector3 unit = direction.normalized();
+    if (!IsFinite(m_origin) || unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
+    const float length = std::min(maxDistance, rayquery::kLongestRay);
+    if (!(length <= m_reach)) return Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+    const btVector3 from = ToBt(m_origin);
+    const btVector3 along = ToBt(unit);
+    // A zero component gives an infinite inverse: that axis only checks the origin's slab.
+    const btVector3 inverse(1 / along.x(), 1 / along.y(), 1 / along.z());
+    rayquery::NearestHit nearest(from, along, length);
+    for (const Part& part : m_parts) {
+        if (!RayMeetsBox(from, inverse, nearest.reach(), part.boundsMin, part.boundsMax)) continue;
+        nearest.Consider(part.collider, part.pose, part.toShape, *part.shape);
+    }
+    return nearest.Result(m_origin, unit);
+}
+
+}  // namespace engine

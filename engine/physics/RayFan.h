@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Vector3.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+// Many rays from one point, each at most `reach` long: the world is searched once for what lies
+// within reach and every ray then tests only that, instead of walking the whole broadphase again.
+// Each ray answers as Physics::Raycast with the same mask and trigger rule would (a ray longer than
+// the reach simply is one). Made and used at once: it holds the world as it stands, which changes
+// when objects move, come or go.
+class RayFan {
+public:
+    RayFan(const Vector3& origin, float reach, int layerMask = LayerMask::DefaultRaycastLayers,
+           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    ~RayFan();
+    RayFan(const RayFan&) = delete;
+    RayFan& operator=(const RayFan&) = delete;
+
+    std::optional<RaycastHit> Cast(const Vector3& direction, float maxDistance) const;
+
+    const Vector3& origin() const { return m_origin; }
+
+private:
+    struct Part;
+    class Collector;
+
+    Vector3 m_origin;
+    float m_reach = 0.0f;
+    int m_layerMask;
+    QueryTriggerInteraction m_triggers;
+    std::vector<Part> m_parts;
+};
+
+}  // namespace engine

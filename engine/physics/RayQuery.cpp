@@ -1,0 +1,55 @@
+#include "engine/physics/RayQuery.h"
+
+#include "engine/physics/Bindings.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RayShapes.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::rayquery {
+
+bool QueryFilter::Accepts(const Collider* collider) const {
+    if (!collider) return false;
+    const int layer = collider->gameObject().layer();
+    if (ignoreRaycastLayer && layer == LayerMask::IgnoreRaycastLayer) return false;
+    if (!LayerMask::Contains(layerMask, layer)) return false;
+    return hitTriggers || !collider->isTrigger();
+}
+
+bool QueryFilter::MayAccept(const btBroadphaseProxy& proxy) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (static_cast<BodyOwner>(object->getUserIndex()) != BodyOwner::Collider) return true;
+    return Accepts(static_cast<const Collider*>(object->getUserPointer()));
+}
+
+bool HitsTriggers(QueryTriggerInteraction triggers) {
+    switch (triggers) {
+        case QueryTriggerInteraction::Ignore: return false;
+        case QueryTriggerInteraction::Collide: return true;
+        case QueryTriggerInteraction::UseGlobal: break;
+    }
+    return Physics::queriesHitTriggers();
+}
+
+void NearestHit::Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
+                          const btCollisionShape& shape) {
+    const auto hit = RayHitShape(shape, toShape * m_origin, toShape.getBasis() * m_unit, reach());
+    if (!hit || (collider && hit->distance >= distance)) return;
+    collider = candidate;
+    distance = hit->distance;
+    normal = pose.getBasis() * hit->normal;
+}
+
+std::optional<RaycastHit> NearestHit::Result(const Vector3& origin, const Vector3& unit) const {
+    if (!collider) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = collider;
+    hit.rigidbody = collider->attachedRigidbody();
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
+    hit.distance = static_cast<float>(distance);
+    hit.point = origin + unit * hit.distance;
+    hit.normal = bullet::FromBt(btVector3(normal).safeNormalize());
+    return hit;
+}
+
+}  // namespace engine::rayquery

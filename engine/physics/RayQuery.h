@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+// What the ray queries share: which colliders they may report, and the nearest shape a ray met.
+namespace rayquery {
+
+// Rays are cut here: Bullet works in single precision and an endless ray has no end point.
+inline constexpr float kLongestRay = 100000.0f;
+
+// Which colliders a query may report.
+struct QueryFilter {
+    int layerMask;
+    bool hitTriggers;
+    bool ignoreRaycastLayer;
+
+    bool Accepts(const Collider* collider) const;
+    // Standalone colliders can be turned away before any shape test; a body's parts are checked one by one.
+    bool MayAccept(const btBroadphaseProxy& proxy) const;
+};
+
+bool HitsTriggers(QueryTriggerInteraction triggers);
+
+// The nearest accepted shape met so far along one ray of unit direction `unit`.
+class NearestHit {
+public:
+    NearestHit(const btVector3& origin, const btVector3& unit, btScalar length)
+        : m_origin(origin), m_unit(unit), m_length(length) {}
+
+    // Tests one shape placed at `pose` (`toShape` is its inverse); on a tie the earlier one stays.
+    void Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
+                  const btCollisionShape& shape);
+    // How far a shape may still be to count.
+    btScalar reach() const { return collider ? distance : m_length; }
+    // The hit as queries report it, measured from `origin` along `unit` (the caller's vectors).
+    std::optional<RaycastHit> Result(const Vector3& origin, const Vector3& unit) const;
+
+    Collider* collider = nullptr;
+    btScalar distance = 0;
+    btVector3 normal{0, 0, 0};
+
+private:
+    btVector3 m_origin;
+    btVector3 m_unit;
+    btScalar m_length;
+};
+
+}  // namespace rayquery
+}  // namespace engine

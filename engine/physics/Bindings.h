@@ -37,6 +37,8 @@ struct ColliderBinding {
     std::unique_ptr<btCollisionObject> object;
     Ref<Rigidbody> body;
     std::uint64_t syncedVersion = 0;
+    // Transform::parentingVersion() when `body` was last known to be the nearest rigidbody.
+    std::uint64_t parentingChecked = 0;
     Vector3 builtScale{1, 1, 1};
 };
 

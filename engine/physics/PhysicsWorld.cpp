@@ -20,12 +20,33 @@ namespace engine {
 using bullet::FromBt;
 using bullet::ToBt;
 
+namespace {
+
+// Bullet refreshes the broadphase box of every active object at each step, though only simulated
+// bodies move inside a step: static, trigger and kinematic objects move when they are placed, and
+// get their box right then. Left alone, the unmoved ones also settle into the broadphase's tree of
+// resting objects.
+class SimulatedBoxesWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || (object->isActive() && !object->isStaticOrKinematicObject()))
+                updateSingleAabb(object);
+        }
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SimulatedBoxesWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 namespace {
@@ -210,6 +231,7 @@ void PhysicsWorld::Bind(Collider& collider, Rigidbody* body) {
     binding.shape = collider.BuildShape(binding.builtScale);
     binding.body.Reset(body);
     binding.syncedVersion = t.version();
+    binding.parentingChecked = Transform::parentingVersion();
     if (body && !collider.isTrigger()) {
         body->m_binding->solids.push_back(&collider);
         RebuildCompound(*body);
@@ -406,8 +428,13 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const std::uint64_t version = t.version();
     if (version == binding.syncedVersion) return;
     binding.syncedVersion = version;
-    // A new parent may bring another rigidbody, a new scale another shape.
-    Rigidbody* nearest = NearestRigidbody(collider);
+    // A new parent may bring another rigidbody, a new scale another shape. Rigidbodies that come
+    // or go rebind the colliders they concern themselves.
+    Rigidbody* nearest = binding.body.Get();
+    if (binding.parentingChecked != Transform::parentingVersion()) {
+        nearest = NearestRigidbody(collider);
+        binding.parentingChecked = Transform::parentingVersion();
+    }
     if (nearest != binding.body.Get() || t.lossyScale() != binding.builtScale) {
         Unbind(collider, true);
         Bind(collider, nearest);
@@ -453,6 +480,7 @@ void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {
             if (rb.movePosition) target.setOrigin(ToBt(*rb.movePosition));
             if (rb.moveRotation) target.setRotation(ToBt(rb.moveRotation->normalized()));
             object.setWorldTransform(target);
+            m_bullet->world.updateSingleAabb(&object);
             rb.movedKinematically = true;
         }
     } else {

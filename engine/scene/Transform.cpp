@@ -9,6 +9,14 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t s_parentingVersion = 0;
+
+}  // namespace
+
+std::uint64_t Transform::parentingVersion() { return s_parentingVersion; }
+
 Vector3 Transform::position() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
 }
@@ -91,6 +99,7 @@ std::uint64_t Transform::version() const {
 
 void Transform::DetachFromParent() {
     if (!m_parent) return;
+    ++s_parentingVersion;
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
@@ -113,6 +122,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go.m_scene = nullptr;
     }
     DetachFromParent();
+    ++s_parentingVersion;
     if (parent) {
         m_parent = parent;
         parent->m_children.push_back(this);

@@ -71,6 +71,9 @@ public:
     // Increases on every change of this transform's local values or of any ancestor's.
     // Physics and renderers compare it to know when to resync.
     std::uint64_t version() const;
+    // Increases whenever any transform gets another parent: while it stands still, whatever hangs
+    // above an object is what hung there before.
+    static std::uint64_t parentingVersion();
 
 private:
     friend class GameObject;

@@ -346,3 +346,32 @@ TEST_F(PhysicsTest, AColliderGivenANewParentBelongsToItsNewRigidbody) {
     StepPhysics(1);
     EXPECT_EQ(crate->attachedRigidbody(), nullptr);
 }
+
+TEST_F(PhysicsTest, AColliderFollowsItsAncestorsToTheirNewRigidbody) {
+    engine::GameObject* carrier = Object("Carrier", {0, 0, 0});
+    auto* carrierBody = carrier->AddComponent<engine::Rigidbody>();
+    carrierBody->SetUseGravity(false);
+    engine::GameObject* holder = Object("Holder", {3, 0, 0});
+    engine::GameObject* shelf = Object("Shelf", {3, 0, 0}, holder);
+    auto* crate = Object("Crate", {3, 0, 0}, shelf)->AddComponent<engine::BoxCollider>();
+    StepPhysics(1);
+    ASSERT_EQ(crate->attachedRigidbody(), nullptr);
+
+    // Only the top of the chain moves; the crate's own parent stays.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first time" : "again, after it was let go");
+        holder->transform().SetParent(&carrier->transform());
+        StepPhysics(1);
+        EXPECT_EQ(crate->attachedRigidbody(), carrierBody);
+        auto hit = engine::Physics::Raycast({3, 5, 0}, {0, -1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->rigidbody, carrierBody);
+
+        holder->transform().SetParent(nullptr);
+        StepPhysics(1);
+        EXPECT_EQ(crate->attachedRigidbody(), nullptr);
+        hit = engine::Physics::Raycast({3, 5, 0}, {0, -1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->rigidbody, nullptr);
+    }
+}

@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
+#include "engine/prefs/Utf8.h"
 #include "engine/scene/PlayerLoop.h"
 
 namespace fuzz_support {
 namespace {
+
+using PXCore::Utils::JsonList;
+using PXCore::Utils::JsonMap;
+using PXCore::Utils::JsonValue;
 
 std::string Describe(const std::vector<engine::LogLine>& lines) {
     std::string out;
@@ -27,9 +33,17 @@ std::vector<engine::LogLine> Rejections(const engine::LogCapture& capture) {
     return rejections;
 }
 
+// A memory file system when there is one: on ext4, replacing a file's contents waits for the
+// disk, which makes the targets that read files a hundred times slower.
+std::filesystem::path ScratchBase() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 class Scratch {
 public:
-    Scratch() : m_path(std::filesystem::temp_directory_path() / ("cellbreak-fuzz-" + std::to_string(::getpid()))) {
+    Scratch() : m_path(ScratchBase() / ("cellbreak-fuzz-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(m_path);
     }
     ~Scratch() {
@@ -41,6 +55,14 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+std::optional<std::int64_t> Whole(const JsonValue& value) {
+    if (const auto* small = value.As<std::int32_t>()) return *small;
+    if (const auto* large = value.As<std::int64_t>()) return *large;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -90,6 +112,44 @@ void RequireNoRejectionLine(const engine::LogCapture& capture, std::string_view 
         Fault(std::string(reader) + " accepted the input but logged a warning or an error:\n" +
               Describe(capture.lines()));
     }
+}
+
+bool SameSavedData(const JsonValue& original, const JsonValue& reread) {
+    if (original.IsNumber()) {
+        if (!reread.IsNumber()) return false;
+        const auto a = Whole(original);
+        const auto b = Whole(reread);
+        return a && b ? *a == *b : original.NumberAsDouble() == reread.NumberAsDouble();
+    }
+    if (const auto* text = original.As<std::string>()) {
+        const auto* other = reread.As<std::string>();
+        return other != nullptr && (*text == *other || !engine::prefs::IsValidUtf8(*text));
+    }
+    if (const auto* list = original.As<JsonList>()) {
+        const auto* other = reread.As<JsonList>();
+        if (other == nullptr || other->size() != list->size()) return false;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (!SameSavedData((*list)[i], (*other)[i])) return false;
+        }
+        return true;
+    }
+    if (const auto* map = original.As<JsonMap>()) {
+        const auto* other = reread.As<JsonMap>();
+        if (other == nullptr) return false;
+        // Keys that are not UTF-8 come back with U+FFFD in them, and may then fall together with
+        // each other or with a key that held U+FFFD already.
+        bool allKeysKept = true;
+        for (const auto& member : *map) allKeysKept = allKeysKept && engine::prefs::IsValidUtf8(member.key);
+        for (const auto& member : *map) {
+            const bool mayHaveChanged =
+                !engine::prefs::IsValidUtf8(member.key) || member.key.find(REPLACEMENT) != std::string::npos;
+            if (!allKeysKept && mayHaveChanged) continue;
+            const JsonValue* found = other->Find(member.key);
+            if (found == nullptr || !SameSavedData(member.value, *found)) return false;
+        }
+        return !allKeysKept || other->Size() == map->Size();
+    }
+    return original == reread;
 }
 
 }  // namespace fuzz_support

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "framework/core/save/JsonValue.h"
 
 // What every fuzz target shares: a private scratch folder, a fresh engine per input and the rule
 // that a reader which turns input down says so in one log line.
@@ -47,5 +48,10 @@ void RequireOneRejectionLine(const engine::LogCapture& capture, std::string_view
 void RequireNoRejectionLine(const engine::LogCapture& capture, std::string_view reader);
 // One printable line: no control characters (bytes of multi-byte UTF-8 characters are fine).
 bool IsOneLine(std::string_view text);
+
+// The same saved data, up to what the save store's text form cannot tell apart: the kind a
+// number is read back as (100.0 is written "100"), the sign of a zero, and text that is not
+// UTF-8 (written with U+FFFD, so that keys may fall together).
+bool SameSavedData(const PXCore::Utils::JsonValue& original, const PXCore::Utils::JsonValue& reread);
 
 }  // namespace fuzz_support

@@ -1,5 +1,6 @@
-// The save store loading its buckets from the preferences store. The first byte picks what the
-// rest of the input is, so that the fuzzer also reaches the layers below the envelope:
+// The save store loading its buckets from the preferences store. The first byte, modulo 3 ('0',
+// '1' and '2' in the seeds), picks what the rest of the input is, so that the fuzzer also reaches
+// the layers below the envelope:
 //   0: the stored text itself,
 //   1: the gzip stream inside an envelope (Base64-encoded here),
 //   2: the JSON payload inside an envelope (compressed and encoded here).
@@ -11,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -18,7 +20,6 @@
 #include "framework/core/save/BucketBase.h"
 #include "framework/core/save/FrameworkBuckets.h"
 #include "framework/core/save/Gzip.h"
-#include "framework/core/save/JsonSerializer.h"
 #include "framework/core/save/SaveDataManager.h"
 #include "framework/core/save/SaveRecords.h"
 #include "fuzz_support.h"
@@ -29,7 +30,6 @@ using fuzz_support::Require;
 using PXCore::SaveData::BucketAudio;
 using PXCore::SaveData::BucketBase;
 using PXCore::Utils::JsonMap;
-using PXCore::Utils::JsonSerializer;
 
 std::string Envelope(const std::string& base64) {
     return "{\"version\":\"0.0.1.0\", \"compressed\":true, \"data\":\"" + base64 + "\"}";
@@ -48,12 +48,6 @@ void CheckCodecsRoundTrip(std::string_view bytes) {
             "Base64 does not carry the bytes back");
     Require(PXCore::Utils::GzipDecompress(PXCore::Utils::GzipCompress(bytes)) == std::string(bytes),
             "gzip does not carry the bytes back");
-}
-
-std::string Written(const JsonMap& values) {
-    const std::optional<std::string> text = JsonSerializer::Serialize(values);
-    Require(text.has_value(), "loaded values cannot be written as JSON");
-    return *text;
 }
 
 // A record read from text writes back as text that reads as the same record.
@@ -80,6 +74,26 @@ void CheckSavedRecords(const JsonMap& values) {
         CheckRecord<ListSaveHolder<float>>(*text, "list of floats");
         CheckRecord<ListSaveHolder<bool>>(*text, "list of booleans");
         CheckRecord<TemplateDictionary<std::string, std::int32_t>>(*text, "dictionary");
+    }
+}
+
+// The store's list reads of the bucket's own keys: an unreadable stored list reads as empty and
+// says so in one line.
+void CheckListReads(const PXCore::SaveData::SaveDataManager& manager, const JsonMap& values) {
+    for (const std::string_view key : BucketAudio::KEYS) {
+        const PXCore::Utils::JsonValue* value = values.Find(key);
+        if (value == nullptr) continue;
+        const std::string* text = value->As<std::string>();
+        const bool readable = text != nullptr && (text->empty() || engine::RecordSerializer::FromJson<
+                                                      PXCore::SaveData::ListSaveHolder<std::string>>(*text));
+        engine::LogCapture capture(true);
+        const std::vector<std::string> list = manager.GetList<std::string>(key, "");
+        if (readable) {
+            fuzz_support::RequireNoRejectionLine(capture, "the saved list reader");
+        } else {
+            fuzz_support::RequireOneRejectionLine(capture, "the saved list reader");
+            Require(list.empty(), "an unreadable saved list gave elements");
+        }
     }
 }
 
@@ -122,9 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_support::RequireNoRejectionLine(capture, "the save bucket loader");
         Require(bucket->GetData() == *expected, "the bucket holds other values than its entry");
         CheckSavedRecords(bucket->GetData());
+        CheckListReads(manager, bucket->GetData());
         const std::optional<std::string> envelope = bucket->GetCompressedData();
         Require(envelope.has_value(), "the bucket cannot build its envelope");
-        Require(Written(BucketBase::BuildDecompressedData(*envelope)) == Written(bucket->GetData()),
+        Require(fuzz_support::SameSavedData(bucket->GetData(), BucketBase::BuildDecompressedData(*envelope)),
                 "the bucket's envelope does not carry its values back");
     }
     engine::PlayerPrefs::Close();

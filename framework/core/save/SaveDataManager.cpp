@@ -87,6 +87,12 @@ std::string SaveDataManager::StoredKey(std::string_view key, std::string_view su
     return stored;
 }
 
+void SaveDataManager::WarnUnreadable(std::string_view what, std::string_view key, std::string_view subKey,
+                                     std::string_view why) {
+    engine::Log::Warning("Save store: the " + std::string(what) + " " + Quoted(StoredKey(key, subKey)) +
+                         " cannot be read (" + std::string(why) + "); it reads as empty");
+}
+
 BucketBase& SaveDataManager::OwnerForChange(std::string_view key) const {
     BucketBase* bucket = m_keyBucketDict.Find(key);
     if (bucket == nullptr) {

@@ -56,7 +56,7 @@ public:
     void SetString(std::string_view key, std::string_view subKey, std::string_view value);
     void SetValue(std::string_view key, std::string_view subKey, Utils::JsonValue value);
 
-    // An empty list when nothing is stored or the text cannot be read.
+    // An empty list when nothing is stored or the text cannot be read (which is logged).
     template <engine::RecordElement T>
     std::vector<T> GetList(std::string_view key, std::string_view subKey) const;
     // Failures are logged and store nothing.
@@ -93,6 +93,9 @@ public:
 
 private:
     static std::string StoredKey(std::string_view key, std::string_view subKey);
+    // One line for a stored list or dictionary that reads as empty because it cannot be read.
+    static void WarnUnreadable(std::string_view what, std::string_view key, std::string_view subKey,
+                               std::string_view why);
     BucketBase& OwnerForChange(std::string_view key) const;
     void BuildKeyTable();
 
@@ -107,13 +110,16 @@ template <engine::RecordElement T>
 std::vector<T> SaveDataManager::GetList(std::string_view key, std::string_view subKey) const {
     try {
         const std::string text = GetString(key, subKey, "");
-        if (!text.empty()) {
-            if (auto record = engine::RecordSerializer::FromJson<ListSaveHolder<T>>(text)) {
-                return std::move(record->savedList);
-            }
+        if (text.empty()) {
+            return {};
         }
-    } catch (const std::exception&) {
+        if (auto record = engine::RecordSerializer::FromJson<ListSaveHolder<T>>(text)) {
+            return std::move(record->savedList);
+        }
+        WarnUnreadable("list", key, subKey, "the text is not a list record of that element kind");
+    } catch (const std::exception& error) {
         // A value of another kind under the key reads as an empty list like any unreadable one.
+        WarnUnreadable("list", key, subKey, error.what());
     }
     return {};
 }
@@ -136,16 +142,20 @@ std::map<K, V> SaveDataManager::GetDictionary(std::string_view key, std::string_
         }
         const auto record = engine::RecordSerializer::FromJson<TemplateDictionary<K, V>>(text);
         if (!record || record->value.size() < record->key.size()) {
+            WarnUnreadable("dictionary", key, subKey, "the text is not a dictionary record of those kinds");
             return {};
         }
         std::map<K, V> dictionary;
         for (std::size_t i = 0; i < record->key.size(); ++i) {
             if (!dictionary.emplace(record->key[i], record->value[i]).second) {
-                return {};  // a key twice: the record was not written by SetDictionary
+                // A key twice: the record was not written by SetDictionary.
+                WarnUnreadable("dictionary", key, subKey, "a key appears twice");
+                return {};
             }
         }
         return dictionary;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        WarnUnreadable("dictionary", key, subKey, error.what());
         return {};
     }
 }

@@ -259,7 +259,12 @@ TEST_F(SaveDataManagerTest, UnreadableListsAreEmptyAndFailedWritesStoreNothing) 
         {"d", R"({"savedList":4})"}, {"e", R"({"savedList":[3000000000]})"}};
     for (const auto& [subKey, text] : unreadable) {
         store().SetString("skipped_items", subKey, text);
+        engine::LogCapture reading(true);
         EXPECT_TRUE(store().GetList<std::int32_t>("skipped_items", subKey).empty()) << text;
+        // Said once, naming the stored key.
+        EXPECT_EQ(reading.Count(engine::LogLevel::Warning), 1u) << text;
+        EXPECT_TRUE(reading.Contains(engine::LogLevel::Warning, "\"skipped_items" + std::string(subKey) + "\""))
+            << text;
     }
     // Damaged text nested far beyond any record fails the read instead of exhausting the stack.
     const std::string deep = R"({"savedList":[)" + std::string(200000, '[') + std::string(200000, ']') + "]}";
@@ -270,10 +275,12 @@ TEST_F(SaveDataManagerTest, UnreadableListsAreEmptyAndFailedWritesStoreNothing) 
     EXPECT_TRUE(store().GetList<std::string>("skipped_items", "absent").empty());
     EXPECT_TRUE(store().GetList<std::string>("unowned", "").empty());
 
-    store().SetString("upgrade_unafford_cost", "", R"({"key":["a","b"],"value":[1]})");
-    EXPECT_TRUE((store().GetDictionary<std::string, std::int32_t>("upgrade_unafford_cost", "")).empty());
-    store().SetString("upgrade_unafford_cost", "", R"({"key":["a","a"],"value":[1,2]})");
-    EXPECT_TRUE((store().GetDictionary<std::string, std::int32_t>("upgrade_unafford_cost", "")).empty());
+    for (const char* text : {R"({"key":["a","b"],"value":[1]})", R"({"key":["a","a"],"value":[1,2]})"}) {
+        store().SetString("upgrade_unafford_cost", "", text);
+        engine::LogCapture reading(true);
+        EXPECT_TRUE((store().GetDictionary<std::string, std::int32_t>("upgrade_unafford_cost", "")).empty()) << text;
+        EXPECT_EQ(reading.Count(engine::LogLevel::Warning), 1u) << text;
+    }
 
     engine::LogCapture capture(true);
     store().SetList<std::string>("unowned", "", {"x"});

@@ -114,6 +114,10 @@ void Character::PlayBodyAnimation(const char* animationName, float startTime) {
     animator.PlayAnimation(animationName, {}, startTime, false, 0.0f, 0);
 }
 
+float Character::ChaseSpeed(float distanceToTarget) const {
+    return distanceToTarget > m_attackRange * CLOSE_IN_SHARE ? m_maxMovementSpeed : 0.0f;
+}
+
 void Character::FightStep(Character& target) {
     if (engine::Vector3::Distance(transform().position(), target.transform().position()) > m_attackRange) {
         m_attackTime = 0.0f;

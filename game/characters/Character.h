@@ -56,6 +56,11 @@ protected:
     // One frame of a fight: out of range it runs (and the swing starts over); in range it swings
     // and lands a hit every m_maxAttackTime seconds.
     void FightStep(Character& target);
+    // How fast to close in on a target this far away. Fighters close in to a share of their range:
+    // one that stopped right at its edge is nudged out again by the crowd round the target, and
+    // every step out starts its swing over, so it would never strike.
+    float ChaseSpeed(float distanceToTarget) const;
+    static constexpr float CLOSE_IN_SHARE = 0.75f;
 
     engine::Rigidbody& MainBody() const;
     engine::Animator& BodyAnimator() const;

@@ -227,7 +227,7 @@ void Guard::AttackMovement() {
     if (!target) return;
     const engine::Vector3 targetPosition = target->transform().position();
     const float distance = engine::Vector3::Distance(transform().position(), targetPosition);
-    const float speed = distance > m_attackRange ? m_maxMovementSpeed : 0.0f;
+    const float speed = ChaseSpeed(distance);
     transform().LookAt(targetPosition, engine::Vector3::up());
     engine::Rigidbody& body = MainBody();
     body.MoveRotation(transform().rotation());

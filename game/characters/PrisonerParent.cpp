@@ -82,7 +82,7 @@ void PrisonerParent::AttackMovement() {
     if (!target) return;
     const engine::Vector3 targetPosition = target->transform().position();
     const float distance = engine::Vector3::Distance(transform().position(), targetPosition);
-    const float speed = distance > m_attackRange ? m_maxMovementSpeed : 0.0f;
+    const float speed = ChaseSpeed(distance);
     transform().LookAt(targetPosition);
     engine::Rigidbody& body = MainBody();
     body.MoveRotation(transform().rotation());

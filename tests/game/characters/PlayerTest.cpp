@@ -192,6 +192,20 @@ TEST_F(PlayerTest, FightsTheReportedGuardUntilItDies) {
     EXPECT_EQ(player->GuardTarget(), nullptr);
 }
 
+TEST_F(PlayerTest, ClosesInPastTheEdgeOfItsRangeSoACrowdsNudgeDoesNotStartTheSwingOver) {
+    Player* player = Ready(true);
+    Character* guard = SpawnGuard({0, 0, 4}, 1000.0f);
+    Step();
+    GameplayEvents::SendPrisonerAttackEvent(guard);
+    Step();
+    StepSeconds(1.5f);
+    ASSERT_TRUE(player->IsState(States::ATTACK));
+    const float distance = Planar(player->transform().position(), guard->transform().position());
+    EXPECT_LT(distance, 1.2f - 0.25f) << "the attack range is 1.2 m";
+    EXPECT_GT(distance, 0.7f) << "not into the guard's body";
+    EXPECT_EQ(Anim(*player), Character::ANIM_ANIM_FIGHT);
+}
+
 TEST_F(PlayerTest, FinishLineIsIgnoredWhileFightingAndWorksLater) {
     Player* player = Ready(true);
     engine::Collider* line = SpawnFinishLine(10.0f);

@@ -22,6 +22,8 @@ Map legend:
     E  end point (where the winner runs to)
     B  camera limit behind         L  camera limit ahead
     1-9  a guard, described by its "guard N:" line
+The first and last columns are the stage's side walls whatever they show, and an all-wall first or
+last row closes that end; each outer wall is built as one solid box reaching beyond the map.
 
 Settings:
     guard N: watch [facing DEG] [cones 1|2]
@@ -53,8 +55,9 @@ PREFABS = {
 }
 GUARD_PREFABS = {1: "Prefabs/Characters/Guard", 2: "Prefabs/Characters/GuardTwoCones"}
 WALL_HEIGHT = 1.6
-# Solid wall behind the map's outer walls: a crowd pressing a character into a one-cell wall could
-# otherwise squeeze it through and out of the level.
+# How far the outer walls reach beyond the map. Each outer wall is one solid box from the map's
+# edge cells outwards: a crowd pressing a character into a one-cell wall could squeeze it through
+# and out of the level, or wedge it in the seam between two boxes.
 BOUNDARY_DEPTH = 3.0
 CELL = re.compile(r"\((\d+(?:\.\d+)?)\s*,\s*(\d+(?:\.\d+)?)\)")
 
@@ -157,13 +160,18 @@ def build(path):
         {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
         {"type": "MeshRenderer", "m_Materials": ["Materials/Floor"]},
         {"type": "BoxCollider"}])
+    closed = closed_rows(rows)
     for r, c, length, _ in runs(rows, "#"):
-        centre = world(c + (length - 1) / 2, r, WALL_HEIGHT / 2)
-        scene.add("Wall", root, position=centre, scale=(length, WALL_HEIGHT, 1), components=[
+        # The outer columns and closed end rows belong to the boundary boxes.
+        first, last = max(c, 1), min(c + length, width - 1)
+        if r in closed or last <= first:
+            continue
+        centre = world(first + (last - first - 1) / 2, r, WALL_HEIGHT / 2)
+        scene.add("Wall", root, position=centre, scale=(last - first, WALL_HEIGHT, 1), components=[
             {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
             {"type": "MeshRenderer", "m_Materials": ["Materials/Wall"]},
             {"type": "BoxCollider"}])
-    add_boundary(scene, root, rows, width, depth)
+    add_boundary(scene, root, closed, width, depth)
     for r, c, length, ch in runs(rows, "DdF"):
         scene.add({"D": "Door", "d": "OpenDoor", "F": "FinishLine"}[ch], root,
                   position=world(c + (length - 1) / 2, r), prefab=PREFABS[ch])
@@ -189,14 +197,21 @@ def build(path):
     return name, {"objects": scene.objects}
 
 
-def add_boundary(scene, root, rows, width, depth):
-    """Backs the outer walls: both sides along the whole stage, and a closed first or last row."""
+def closed_rows(rows):
+    """Rows (counted from the bottom) that close the stage's near or far end: all wall."""
+    ends = {0: rows[-1], len(rows) - 1: rows[0]}
+    return {r for r, row in ends.items() if set(row) == {"#"}}
+
+
+def add_boundary(scene, root, closed, width, depth):
+    """The outer walls: each side column along the whole stage, and each closed end row between them,
+    as one box reaching BOUNDARY_DEPTH beyond the map."""
     half, b = width / 2, BOUNDARY_DEPTH
-    boxes = [((-half - b / 2, depth / 2), (b, depth)), ((half + b / 2, depth / 2), (b, depth))]
-    if set(rows[-1]) == {"#"}:
-        boxes.append(((0, -b / 2), (width + 2 * b, b)))
-    if set(rows[0]) == {"#"}:
-        boxes.append(((0, depth + b / 2), (width + 2 * b, b)))
+    side = b + 1
+    boxes = [((-half + 1 - side / 2, depth / 2), (side, depth)), ((half - 1 + side / 2, depth / 2), (side, depth))]
+    for r in sorted(closed):
+        z = r + 1 - side / 2 if r == 0 else r + side / 2
+        boxes.append(((0, z), (width - 2, side)))
     for (x, z), (sx, sz) in boxes:
         scene.add("Boundary", root, position=(x, WALL_HEIGHT / 2, z), scale=(sx, WALL_HEIGHT, sz), components=[
             {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},

@@ -5,9 +5,12 @@
 
 #include "CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/core/services/Vavivaza.h"
+#include "framework/gameplay/progress/GameProgressManager.h"
 #include "game/autoplay/AutoplayDriver.h"
 
 namespace {
@@ -20,13 +23,17 @@ AutoplaySession::AutoplaySession(const CommandLine& cl, int seed)
     : m_levels(cl.levels), m_timeLimit(AutoplayLevelTimeLimit(cl)), m_seed(seed) {
     auto installed = std::make_shared<bool>(false);
     engine::SceneManager::AddSceneLoadedListener([this, installed](engine::Scene&) {
+        // Every scene of a level reseeds as it comes in, before anything in it has started (the
+        // prisoners draw their personal space then): a level draws the same numbers whatever the
+        // levels before it did.
+        if (PXCore::Vavivaza::Instance().Core())
+            engine::Random::InitState(m_seed + PXGameplay::GameProgressManager::CurrentLevel());
         if (*installed) return;
         *installed = true;
         engine::GameObject* holder = engine::GameObject::Create("Autoplay");
         engine::SceneManager::DontDestroyOnLoad(*holder);
         auto* driver = holder->AddComponent<AutoplayDriver>();
         driver->SetTimeLimit(m_timeLimit);
-        driver->SetSeed(m_seed);
         driver->SetResultListener([this](const AutoplayDriver::LevelResult& result) {
             (result.complete ? m_complete : m_failed) += 1;
             std::printf("level %d: %s in %.1f s\n", result.level, result.complete ? "complete" : "failed",

@@ -5,7 +5,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -63,11 +62,6 @@ void AutoplayDriver::Update() {
     if (!m_timedOut) m_levelTime += engine::Time::deltaTime();
 
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
-        if (!m_levelSeeded && m_seed) {
-            // Each level draws the same numbers whatever the levels before it did.
-            engine::Random::InitState(*m_seed + PXGameplay::GameProgressManager::CurrentLevel());
-            m_levelSeeded = true;
-        }
         if (start->fadeFinished()) Tap(start->gameObject());
         return;
     }
@@ -215,7 +209,6 @@ void AutoplayDriver::HandleLoadNextSceneEvent() {
     ReleaseFinger();
     m_routeCollected = false;
     ForgetProgress();
-    m_levelSeeded = false;
     m_timedOut = false;
     m_levelTime = 0.0f;
 }

@@ -25,8 +25,6 @@ public:
     using ResultListener = std::function<void(const LevelResult&)>;
 
     void SetTimeLimit(std::optional<float> seconds) { m_timeLimit = seconds; }
-    // With a seed, every level starts the global generator at seed + level number.
-    void SetSeed(std::optional<int> seed) { m_seed = seed; }
     void SetResultListener(ResultListener listener) { m_onResult = std::move(listener); }
 
     void OnEnable() override;
@@ -48,8 +46,6 @@ private:
     engine::Vector2 BackOffDirection(engine::Vector2 towardsWaypoint) const;
 
     std::optional<float> m_timeLimit;
-    std::optional<int> m_seed;
-    bool m_levelSeeded = false;
     ResultListener m_onResult;
     std::vector<engine::Vector3> m_route;
     std::size_t m_next = 0;

@@ -152,6 +152,7 @@ protected:
 };
 
 TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsAndMemoryToTheirLevel) {
+    const long rssAtStart = ResidentKiB();
     const std::size_t handlersBeforeMain = Total(HandlerCounts());
     LoadScene("Main");
     Step(2);
@@ -185,9 +186,10 @@ TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsAndMemoryToTheirLevel) {
     }
     const Snapshot last = Take();
     std::cout << "soak: " << CYCLES << " level cycles (complete and fail alternating), " << firstVisit.size()
-              << " distinct levels; RSS " << rssAfterWarmUp << " KiB after " << warmUp << " warm-up cycles, peak "
-              << rssPeak << " KiB after, " << ResidentKiB() << " KiB at the end; " << Total(last.handlers)
-              << " handlers, " << last.liveObjects << " live objects, " << last.screens << " screens at the end\n";
+              << " distinct levels; RSS " << rssAtStart << " KiB at the start, " << rssAfterWarmUp << " KiB after "
+              << warmUp << " warm-up cycles, peak " << rssPeak << " KiB after, " << ResidentKiB() << " KiB at the end; "
+              << Total(last.handlers) << " handlers, " << last.liveObjects << " live objects, " << last.screens
+              << " screens at the end\n";
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizer's quarantine holds freed memory back on purpose; its leak check stands in there.
     EXPECT_LE(rssPeak - rssAfterWarmUp, RSS_ALLOWANCE_KIB);

@@ -22,19 +22,40 @@ using bullet::ToBt;
 
 namespace {
 
-// Bullet refreshes the broadphase box of every active object at each step, though only simulated
-// bodies move inside a step: static, trigger and kinematic objects move when they are placed, and
-// get their box right then. Left alone, the unmoved ones also settle into the broadphase's tree of
-// resting objects.
-class SimulatedBoxesWorld : public btDiscreteDynamicsWorld {
+// Bullet's world, told what it cannot know: inside a step only simulated bodies move. Static,
+// trigger and kinematic objects move when they are placed (or, kinematic ones, swept by
+// MovePosition), and their broadphase boxes are refreshed right then.
+class PlacedObjectsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Bullet would refresh every active object's box each step; unmoved ones are then also left to
+    // settle into the broadphase's tree of resting objects.
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
             if (m_forceUpdateAllAabbs || (object->isActive() && !object->isStaticOrKinematicObject()))
                 updateSingleAabb(object);
+        }
+    }
+
+    // A kinematic body's velocity is how far it was swept this step. One that was only placed (its
+    // pose and interpolation pose agree) stands still; working that out the long way for every
+    // resting part costs time and leaves rounding spin.
+    void saveKinematicState(btScalar timeStep) override {
+        if (timeStep == 0) return;
+        const btVector3 still(0, 0, 0);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            if (body->getMotionState() || !(body->getInterpolationWorldTransform() == body->getWorldTransform())) {
+                body->saveKinematicState(timeStep);
+                continue;
+            }
+            body->setLinearVelocity(still);
+            body->setAngularVelocity(still);
+            body->setInterpolationLinearVelocity(still);
+            body->setInterpolationAngularVelocity(still);
         }
     }
 };
@@ -46,7 +67,7 @@ struct PhysicsWorld::Bullet {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    SimulatedBoxesWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PlacedObjectsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 namespace {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
@@ -373,5 +375,27 @@ TEST_F(PhysicsTest, AColliderFollowsItsAncestorsToTheirNewRigidbody) {
         hit = engine::Physics::Raycast({3, 5, 0}, {0, -1, 0});
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->rigidbody, nullptr);
+    }
+}
+
+TEST_F(PhysicsTest, AKinematicBodyHasTheSpeedItIsSweptAtAndStandsStillWhenPlaced) {
+    auto* mover = Box("Mover", {0, 0, 0}, {1, 1, 1});
+    auto* body = mover->gameObject().AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    StepPhysics(1);
+
+    body->MovePosition({0.04f, 0, 0});  // 2 m/s over one 0.02 s step
+    body->MoveRotation(engine::Quaternion::Euler({0, 2, 0}));
+    StepPhysics(1);
+    EXPECT_NEAR((body->velocity() - Vector3{2, 0, 0}).magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR((body->angularVelocity() - Vector3{0, 2 * engine::Mathf::Deg2Rad / 0.02f, 0}).magnitude(), 0.0f, 1e-2f);
+
+    // Placed through its transform (a teleport), then left alone: no speed, and no spin from rounding.
+    mover->transform().SetPosition({5, 0, 0});
+    for (const char* what : {"placed", "left alone"}) {
+        SCOPED_TRACE(what);
+        StepPhysics(1);
+        EXPECT_EQ(body->velocity(), Vector3::zero());
+        EXPECT_EQ(body->angularVelocity(), Vector3::zero());
     }
 }

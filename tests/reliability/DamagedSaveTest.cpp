@@ -249,4 +249,48 @@ INSTANTIATE_TEST_SUITE_P(
                                          "haptic_enabled", "list", "32-bit integer"}),
     [](const ::testing::TestParamInfo<ValueOfAnotherKind>& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------------------------------------
+// A saved level number at the edges of what the store can hold.
+
+struct EdgeLevel {
+    const char* name;
+    std::int64_t saved;
+    std::string logged;  // empty when nothing is wrong with it
+    int storedAfter;
+};
+void PrintTo(const EdgeLevel& row, std::ostream* out) { *out << row.name; }
+
+class EdgeLevelTest : public ::testing::TestWithParam<EdgeLevel> {};
+
+TEST_P(EdgeLevelTest, IsPlayedAndStoredWithoutWrappingOrSticking) {
+    reliability::ScratchDir scratch("edge-level");
+    const auto dataDir = scratch.path() / "data";
+    const std::string values = R"({"progress_manager_level":)" + std::to_string(GetParam().saved) + "}";
+    reliability::WriteFile(dataDir / "prefs.json", PrefsWithBucket(PROGRESS_BUCKET, Envelope(Gzipped(values))));
+
+    const ProgramRun run = PlayOneLevel(dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("1 passed, 0 failed"), std::string::npos) << "a level was built and played\n"
+                                                                        << run.output;
+    if (!GetParam().logged.empty()) {
+        EXPECT_NE(run.output.find(GetParam().logged + "\n"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    const json strings = StoredPrefs(dataDir)["strings"];
+    const auto stored =
+        PXCore::SaveData::BucketBase::BuildDecompressedData(strings[PROGRESS_BUCKET].get<std::string>());
+    ASSERT_NE(stored.Find("progress_manager_level"), nullptr);
+    ASSERT_NE(stored.Find("progress_manager_level")->As<std::int32_t>(), nullptr) << "still a 32-bit level";
+    EXPECT_EQ(*stored.Find("progress_manager_level")->As<std::int32_t>(), GetParam().storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EdgeLevelTest,
+    ::testing::Values(EdgeLevel{"BelowZero", -7,
+                                "[warning] Game progress: the saved level -7 is below 0 and names no level; starting "
+                                "from level 0",
+                                1},
+                      EdgeLevel{"TheLargest", 2147483647, "", 2147483647}),
+    [](const ::testing::TestParamInfo<EdgeLevel>& info) { return std::string(info.param.name); });
+
 }  // namespace

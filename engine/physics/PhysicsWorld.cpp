@@ -22,22 +22,11 @@ using bullet::ToBt;
 
 namespace {
 
-// Bullet's world, told what it cannot know: inside a step only simulated bodies move. Static,
-// trigger and kinematic objects move when they are placed (or, kinematic ones, swept by
-// MovePosition), and their broadphase boxes are refreshed right then.
+// Bullet's world, told what it cannot know: a kinematic body moves only when it is placed or
+// swept by MovePosition.
 class PlacedObjectsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    // Bullet would refresh every active object's box each step; unmoved ones are then also left to
-    // settle into the broadphase's tree of resting objects.
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (m_forceUpdateAllAabbs || (object->isActive() && !object->isStaticOrKinematicObject()))
-                updateSingleAabb(object);
-        }
-    }
 
     // A kinematic body's velocity is how far it was swept this step. One that was only placed (its
     // pose and interpolation pose agree) stands still; working that out the long way for every
@@ -501,7 +490,6 @@ void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {
             if (rb.movePosition) target.setOrigin(ToBt(*rb.movePosition));
             if (rb.moveRotation) target.setRotation(ToBt(rb.moveRotation->normalized()));
             object.setWorldTransform(target);
-            m_bullet->world.updateSingleAabb(&object);
             rb.movedKinematically = true;
         }
     } else {

@@ -1,26 +1,10 @@
 #include "engine/physics/RayQuery.h"
 
-#include "engine/physics/Bindings.h"
 #include "engine/physics/BulletConvert.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/RayShapes.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine::rayquery {
-
-bool QueryFilter::Accepts(const Collider* collider) const {
-    if (!collider) return false;
-    const int layer = collider->gameObject().layer();
-    if (ignoreRaycastLayer && layer == LayerMask::IgnoreRaycastLayer) return false;
-    if (!LayerMask::Contains(layerMask, layer)) return false;
-    return hitTriggers || !collider->isTrigger();
-}
-
-bool QueryFilter::MayAccept(const btBroadphaseProxy& proxy) const {
-    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-    if (static_cast<BodyOwner>(object->getUserIndex()) != BodyOwner::Collider) return true;
-    return Accepts(static_cast<const Collider*>(object->getUserPointer()));
-}
 
 bool HitsTriggers(QueryTriggerInteraction triggers) {
     switch (triggers) {

@@ -4,7 +4,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/Bindings.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -22,9 +25,20 @@ struct QueryFilter {
     bool hitTriggers;
     bool ignoreRaycastLayer;
 
-    bool Accepts(const Collider* collider) const;
+    // Both are asked for every candidate of every query: kept inline.
+    bool Accepts(const Collider* collider) const {
+        if (!collider) return false;
+        const int layer = collider->gameObject().layer();
+        if (ignoreRaycastLayer && layer == LayerMask::IgnoreRaycastLayer) return false;
+        if (!LayerMask::Contains(layerMask, layer)) return false;
+        return hitTriggers || !collider->isTrigger();
+    }
     // Standalone colliders can be turned away before any shape test; a body's parts are checked one by one.
-    bool MayAccept(const btBroadphaseProxy& proxy) const;
+    bool MayAccept(const btBroadphaseProxy& proxy) const {
+        const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        if (static_cast<BodyOwner>(object->getUserIndex()) != BodyOwner::Collider) return true;
+        return Accepts(static_cast<const Collider*>(object->getUserPointer()));
+    }
 };
 
 bool HitsTriggers(QueryTriggerInteraction triggers);

@@ -167,7 +167,15 @@ void Read(T& value, const nlohmann::json& json, ReadContext& ctx) {
             ctx.Fail("unknown value \"" + name + "\"");
         }
         if (!json.is_number_integer()) ctx.Fail("expected an enumeration name, found " + JsonKind(json));
-        value = static_cast<T>(json.get<long long>());
+        // A number is taken only where it is one of the named values.
+        const long long number = json.get<long long>();
+        for (const auto& entry : EnumNames<T>::entries()) {
+            if (static_cast<long long>(entry.value) == number) {
+                value = entry.value;
+                return;
+            }
+        }
+        ctx.Fail("no value numbered " + std::to_string(number));
     } else if constexpr (std::is_enum_v<T>) {
         if (!json.is_number_integer()) ctx.Fail("expected an integer, found " + JsonKind(json));
         value = static_cast<T>(json.get<long long>());

@@ -205,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "field 'm_speed': expected a number, found a string"},
         BrokenCase{"badEnum", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_mood": "SAD"}]}]})",
                    "field 'm_mood': unknown value \"SAD\""},
+        BrokenCase{"enumNumberOfNoValue", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_mood": 7}]}]})",
+                   "field 'm_mood': no value numbered 7"},
         BrokenCase{"dangling", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_target": {"object": 9}}]}]})",
                    "field 'm_target': reference to missing object 9"},
         BrokenCase{"badParent", R"({"objects": [{"id": 1, "name": "A", "parent": 4}]})", "field 'parent': reference to missing object 4"},

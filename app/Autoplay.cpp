@@ -26,8 +26,10 @@ AutoplaySession::AutoplaySession(const CommandLine& cl, int seed)
         // Every scene of a level reseeds as it comes in, before anything in it has started (the
         // prisoners draw their personal space then): a level draws the same numbers whatever the
         // levels before it did.
+        // Wrapping addition: seed plus the top level number is still a seed.
         if (PXCore::Vavivaza::Instance().Core())
-            engine::Random::InitState(m_seed + PXGameplay::GameProgressManager::CurrentLevel());
+            engine::Random::InitState(static_cast<int>(static_cast<unsigned>(m_seed) +
+                                                       static_cast<unsigned>(PXGameplay::GameProgressManager::CurrentLevel())));
         if (*installed) return;
         *installed = true;
         engine::GameObject* holder = engine::GameObject::Create("Autoplay");

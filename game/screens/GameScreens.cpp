@@ -132,7 +132,8 @@ void LevelNumberLabel::OnEnable() {
     engine::Text* text = m_text ? m_text.Get() : GetComponent<engine::Text>();
     if (!text) return;
     std::string label = m_format;
-    const std::string number = std::to_string(PXGameplay::GameProgressManager::CurrentLevel() + 1);
+    // Shown counted from 1; widened so the top level number still shows.
+    const std::string number = std::to_string(static_cast<long long>(PXGameplay::GameProgressManager::CurrentLevel()) + 1);
     if (auto at = label.find("{0}"); at != std::string::npos) label.replace(at, 3, number);
     text->SetText(label);
 }

@@ -158,11 +158,12 @@ void FieldOfView::DrawFieldOfView() {
         previous = current;
     }
 
-    const engine::Transform& own = transform();
+    // One matrix for the whole fan rather than a walk up the hierarchy per vertex.
+    const engine::Matrix4x4 toLocal = transform().worldToLocalMatrix();
     std::vector<engine::Vector3> vertices;
     vertices.reserve(viewPoints.size() + 1);
     vertices.push_back(engine::Vector3::zero());
-    for (const engine::Vector3& point : viewPoints) vertices.push_back(own.InverseTransformPoint(point));
+    for (const engine::Vector3& point : viewPoints) vertices.push_back(toLocal.MultiplyPoint3x4(point));
     std::vector<int> triangles;
     triangles.reserve(3 * (viewPoints.size() - 1));
     for (int k = 1; k < static_cast<int>(viewPoints.size()); ++k) {

@@ -36,16 +36,8 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (!(proxy->m_collisionFilterGroup & PhysicsGroup::All) || !m_filter.MayAccept(*proxy)) return true;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const btCollisionShape& shape = *object->getCollisionShape();
-        if (shape.isCompound()) {
-            const auto& compound = static_cast<const btCompoundShape&>(shape);
-            for (int i = 0; i < compound.getNumChildShapes(); ++i)
-                Test(*object, i, object->getWorldTransform() * compound.getChildTransform(i), *compound.getChildShape(i));
-        } else {
-            Test(*object, 0, object->getWorldTransform(), shape);
-        }
+        rayquery::ForEachCandidateShape(*proxy, m_filter, [this](const btCollisionObject& object, int child, const btTransform& pose,
+                                                       const btCollisionShape& shape) { Test(object, child, pose, shape); });
         return true;
     }
 

@@ -43,6 +43,22 @@ struct QueryFilter {
 
 bool HitsTriggers(QueryTriggerInteraction triggers);
 
+// Calls `visit(object, childIndex, pose, shape)` for every shape behind a broadphase entry the
+// filter may accept: each child of a compound body at its world pose, or the object's own shape.
+template <class Visit>
+void ForEachCandidateShape(const btBroadphaseProxy& proxy, const QueryFilter& filter, Visit&& visit) {
+    if (!(proxy.m_collisionFilterGroup & PhysicsGroup::All) || !filter.MayAccept(proxy)) return;
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    const btCollisionShape& shape = *object->getCollisionShape();
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            visit(*object, i, object->getWorldTransform() * compound.getChildTransform(i), *compound.getChildShape(i));
+    } else {
+        visit(*object, 0, object->getWorldTransform(), shape);
+    }
+}
+
 // The nearest accepted shape met so far along one ray of unit direction `unit`.
 class NearestHit {
 public:

@@ -288,18 +288,27 @@ void Enter(Player& player, States state, engine::Collider& finishLine, GameManag
     }
 }
 
-class PlayerGuardReportTest : public PlayerTest, public ::testing::WithParamInterface<States> {};
+// A player brought to one of its end states, and a guard beside it that is then reported.
+class PlayerInAnEndStateTest : public PlayerTest, public ::testing::WithParamInterface<States> {
+protected:
+    Character* ReportAGuardTo(Player& player) {
+        engine::Collider* line = SpawnFinishLine(30.0f);
+        Character* guard = SpawnGuard({3, 0, 0});
+        Step();
+        Enter(player, GetParam(), *line, *m_manager);
+        Step(3);
+        EXPECT_TRUE(player.IsState(GetParam()));
+        GameplayEvents::SendPrisonerAttackEvent(guard);
+        Step();
+        return guard;
+    }
+};
+
+using PlayerGuardReportTest = PlayerInAnEndStateTest;
 
 TEST_P(PlayerGuardReportTest, MovesThePlayerToAttackFromAnyEnd) {
     Player* player = Ready(true);
-    engine::Collider* line = SpawnFinishLine(30.0f);
-    Character* guard = SpawnGuard({3, 0, 0});
-    Step();
-    Enter(*player, GetParam(), *line, *m_manager);
-    Step(3);
-    ASSERT_TRUE(player->IsState(GetParam()));
-    GameplayEvents::SendPrisonerAttackEvent(guard);
-    Step();
+    Character* guard = ReportAGuardTo(*player);
     EXPECT_TRUE(player->IsState(States::ATTACK));
     EXPECT_EQ(player->GuardTarget(), guard);
 }
@@ -307,18 +316,11 @@ TEST_P(PlayerGuardReportTest, MovesThePlayerToAttackFromAnyEnd) {
 INSTANTIATE_TEST_SUITE_P(EndStates, PlayerGuardReportTest,
                          ::testing::Values(States::DEAD, States::WIN_RUN, States::WIN));
 
-class PlayerFightAfterTheFinishTest : public PlayerTest, public ::testing::WithParamInterface<States> {};
+using PlayerFightAfterTheFinishTest = PlayerInAnEndStateTest;
 
 TEST_P(PlayerFightAfterTheFinishTest, LeadsBackToTheWinWithOneCompleteScreen) {
     Player* player = Ready(true);
-    engine::Collider* line = SpawnFinishLine(30.0f);
-    Character* guard = SpawnGuard({3, 0, 0});
-    Step();
-    Enter(*player, GetParam(), *line, *m_manager);
-    Step(3);
-    ASSERT_TRUE(player->IsState(GetParam()));
-    GameplayEvents::SendPrisonerAttackEvent(guard);
-    Step();
+    Character* guard = ReportAGuardTo(*player);
     ASSERT_TRUE(player->IsState(States::ATTACK));
     guard->Hitted(100.0f);
     Step(2);

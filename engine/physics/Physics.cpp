@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQuery.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace engine {
 
@@ -53,35 +54,31 @@ private:
     const QueryFilter& m_filter;
 };
 
-class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+// Every accepted collider whose shape the sphere reaches, in broadphase order.
+class SphereOverlaps : public btBroadphaseAabbCallback {
 public:
-    OverlapCollector(const PhysicsWorld& world, const QueryFilter& filter, const btCollisionObject& probe)
-        : m_world(world), m_filter(filter), m_probe(probe) {
-        m_collisionFilterGroup = PhysicsGroup::All;
-        m_collisionFilterMask = PhysicsGroup::All;
-    }
+    SphereOverlaps(const PhysicsWorld& world, const QueryFilter& filter, const btVector3& centre, btScalar radius)
+        : m_world(world), m_filter(filter), m_centre(centre), m_radius(radius) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ContactResultCallback::needsCollision(proxy) && m_filter.MayAccept(*proxy);
-    }
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
-                             const btCollisionObjectWrapper* b, int, int indexB) override {
-        if (point.getDistance() > 0) return 0;
-        const bool probeIsA = a->getCollisionObject() == &m_probe;
-        Collider* collider = m_world.ColliderOf(probeIsA ? b->getCollisionObject() : a->getCollisionObject(),
-                                                probeIsA ? indexB : indexA);
-        if (m_filter.Accepts(collider) && std::find(found.begin(), found.end(), collider) == found.end())
-            found.push_back(collider);
-        return 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+        rayquery::ForEachCandidateShape(*proxy, m_filter, [this](const btCollisionObject& object, int child, const btTransform& pose,
+                                                       const btCollisionShape& shape) { Test(object, child, pose, shape); });
+        return true;
     }
 
     std::vector<Collider*> found;
 
 private:
+    void Test(const btCollisionObject& object, int child, const btTransform& pose, const btCollisionShape& shape) {
+        Collider* candidate = m_world.ColliderOf(&object, child);
+        if (m_filter.Accepts(candidate) && SphereOverlapsShape(shape, pose.invXform(m_centre), m_radius))
+            found.push_back(candidate);
+    }
+
     const PhysicsWorld& m_world;
     const QueryFilter& m_filter;
-    const btCollisionObject& m_probe;
+    btVector3 m_centre;
+    btScalar m_radius;
 };
 
 }  // namespace
@@ -93,7 +90,7 @@ std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3&
     if (!finiteOrigin || unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
     const float length = std::min(maxDistance, rayquery::kLongestRay);
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.SyncForQuery();
+    world.SyncIfMoved();
     const QueryFilter filter{layerMask, rayquery::HitsTriggers(triggers), true};
     const btVector3 from = ToBt(origin);
     NearestAlongRay search(world, filter, from, ToBt(unit), length);
@@ -105,15 +102,13 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
                                               QueryTriggerInteraction triggers) {
     if (!(radius >= 0) || !std::isfinite(radius)) return {};
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.SyncForQuery();
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    world.SyncIfMoved();
     const QueryFilter filter{layerMask, rayquery::HitsTriggers(triggers), false};
-    OverlapCollector collector(world, filter, probe);
-    world.bullet().contactTest(&probe, collector);
-    return std::move(collector.found);
+    const btVector3 centre = ToBt(center);
+    const btVector3 reach(radius, radius, radius);
+    SphereOverlaps search(world, filter, centre, radius);
+    world.broadphase().aabbTest(centre - reach, centre + reach, search);
+    return std::move(search.found);
 }
 
 bool Physics::queriesHitTriggers() { return s_queriesHitTriggers; }

@@ -27,8 +27,7 @@ struct RaycastHit {
 };
 
 // Queries against the physics world and its global settings. Bodies move only in the fixed step;
-// queries see the transforms as they were at the latest step or the first query of the frame,
-// unless SyncTransforms() is called after moving objects.
+// queries see every transform as it stands, moved ones being pushed to their bodies first.
 class Physics {
 public:
     // The first collider along the ray within maxDistance, on the layers of `layerMask`.

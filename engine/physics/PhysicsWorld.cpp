@@ -47,6 +47,15 @@ public:
             body->setInterpolationAngularVelocity(still);
         }
     }
+
+    // Bullet moves only the dynamic bodies; PhysicsWorld refreshes the boxes of whatever it places.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (btRigidBody::upcast(object) && !object->isStaticOrKinematicObject() && object->isActive())
+                updateSingleAabb(object);
+        }
+    }
 };
 
 }  // namespace
@@ -113,6 +122,16 @@ void LayerFilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
         dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
         pair.m_algorithm = nullptr;
     }
+}
+
+// Placed objects (kinematic bodies and standalone colliders) get broadphase boxes with this much
+// room on every side. An animated part moves a little every frame; with a tight box each move would
+// re-sort Bullet's tree and search it for new pairs.
+constexpr btScalar kPlacedBoxRoom = 0.25f;
+
+bool Contains(const btBroadphaseProxy& proxy, const btVector3& min, const btVector3& max) {
+    return proxy.m_aabbMin.x() <= min.x() && proxy.m_aabbMin.y() <= min.y() && proxy.m_aabbMin.z() <= min.z() &&
+           max.x() <= proxy.m_aabbMax.x() && max.y() <= proxy.m_aabbMax.y() && max.z() <= proxy.m_aabbMax.z();
 }
 
 template <class T>
@@ -428,8 +447,31 @@ void PhysicsWorld::SyncRigidbody(Rigidbody& body) {
     rb.body->setWorldTransform(pose);
     rb.body->setInterpolationWorldTransform(pose);
     rb.body->activate(true);
-    m_bullet->world.updateSingleAabb(rb.body.get());
+    if (body.m_isKinematic)
+        PlaceBox(*rb.body);
+    else
+        m_bullet->world.updateSingleAabb(rb.body.get());
     rb.syncedVersion = version;
+}
+
+void PhysicsWorld::PlaceBox(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    // As Bullet pads its own boxes, so that contacts about to begin are found.
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= pad;
+    max += pad;
+    if (!((max - min).length2() < btScalar(1e12))) {
+        // Overflowing or not a number: Bullet's own update takes the object out and says so.
+        m_bullet->world.updateSingleAabb(&object);
+        return;
+    }
+    if (Contains(*proxy, min, max)) return;
+    const btVector3 room(kPlacedBoxRoom, kPlacedBoxRoom, kPlacedBoxRoom);
+    m_bullet->broadphase.setAabb(proxy, min - room, max + room, &m_bullet->dispatcher);
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
@@ -452,7 +494,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     }
     if (binding.object) {
         binding.object->setWorldTransform(ColliderPose(collider));
-        m_bullet->world.updateSingleAabb(binding.object.get());
+        PlaceBox(*binding.object);
         return;
     }
     Rigidbody* body = binding.body.Get();
@@ -472,10 +514,10 @@ void PhysicsWorld::SyncTransforms() {
         if (collider->m_binding) SyncCollider(*collider);
 }
 
-void PhysicsWorld::SyncForQuery() {
-    if (m_lastQuerySyncFrame == Time::frameCount()) return;
-    m_lastQuerySyncFrame = Time::frameCount();
+void PhysicsWorld::SyncIfMoved() {
+    if (m_syncedAtChange == Transform::changeCount()) return;
     SyncTransforms();
+    m_syncedAtChange = Transform::changeCount();
 }
 
 void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {
@@ -490,6 +532,7 @@ void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {
             if (rb.movePosition) target.setOrigin(ToBt(*rb.movePosition));
             if (rb.moveRotation) target.setRotation(ToBt(rb.moveRotation->normalized()));
             object.setWorldTransform(target);
+            PlaceBox(object);
             rb.movedKinematically = true;
         }
     } else {
@@ -569,14 +612,13 @@ void PhysicsWorld::WriteBack(const std::vector<Rigidbody*>& moved) {
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
-    SyncTransforms();
+    SyncIfMoved();
     for (Rigidbody* body : m_bodies) BeforeStep(*body, dt);
     m_bullet->world.stepSimulation(dt, 0);
     std::vector<Rigidbody*> moved;
     for (Rigidbody* body : m_bodies)
         if (AfterStep(*body)) moved.push_back(body);
     WriteBack(moved);
-    m_lastQuerySyncFrame = -1;
     m_contacts.Scan(m_bullet->dispatcher, *this);
 }
 

@@ -39,8 +39,8 @@ public:
     void Step(float dt);
     // Bodies of static, kinematic and teleported objects follow their transforms.
     void SyncTransforms();
-    // As SyncTransforms, at most once per frame, for queries.
-    void SyncForQuery();
+    // As SyncTransforms, only when some transform changed since the last; before queries and steps.
+    void SyncIfMoved();
 
     // The collider behind a Bullet object (for a rigidbody, its compound child `childIndex`).
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -73,6 +73,8 @@ private:
     // Colliders at or below `body`'s object whose nearest rigidbody differs from their current one.
     void Reattach(Rigidbody& root);
     void SyncCollider(Collider& collider);
+    // Refreshes the broadphase box of an object PhysicsWorld placed, only when it has left it.
+    void PlaceBox(btCollisionObject& object);
     void SyncRigidbody(Rigidbody& body);
     void BeforeStep(Rigidbody& body, float dt);
     // Settles the body's velocities after the step; true when its pose must go to its transform.
@@ -86,7 +88,7 @@ private:
     Vector3 m_gravity{0, -9.81f, 0};
     std::array<std::uint32_t, 32> m_layerCollides;  // bit b of row a: layers a and b touch
     bool m_anyLayerPairIgnored = false;
-    int m_lastQuerySyncFrame = -1;
+    std::uint64_t m_syncedAtChange = ~std::uint64_t(0);
 };
 
 }  // namespace engine

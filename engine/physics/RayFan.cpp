@@ -96,7 +96,7 @@ RayFan::RayFan(const Vector3& origin, float reach, int layerMask, QueryTriggerIn
     if (!IsFinite(origin) || !(reach > 0) || !std::isfinite(reach)) return;
     m_reach = std::min(reach, rayquery::kLongestRay);
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.SyncForQuery();
+    world.SyncIfMoved();
     const rayquery::QueryFilter filter{layerMask, rayquery::HitsTriggers(triggers), true};
     Collector collector(world, filter, ToBt(origin), m_parts);
     const btVector3 extent(m_reach, m_reach, m_reach);

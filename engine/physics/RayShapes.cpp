@@ -7,6 +7,8 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include "engine/physics/ShapeOverlap.h"
+
 namespace engine {
 
 namespace {
@@ -15,14 +17,6 @@ constexpr btScalar kParallel = 1e-9f;
 
 // How far outside the sphere a point is, as squared lengths; not positive means inside.
 btScalar SphereExcess(const btVector3& m, btScalar radius) { return m.length2() - radius * radius; }
-
-bool InsideCapsule(const btCapsuleShape& capsule, const btVector3& origin) {
-    btVector3 axis(0, 0, 0);
-    axis[capsule.getUpAxis()] = 1;
-    const btScalar halfHeight = capsule.getHalfHeight();
-    const btScalar along = std::clamp(origin.dot(axis), -halfHeight, halfHeight);
-    return SphereExcess(origin - axis * along, capsule.getRadius()) <= 0;
-}
 
 // Strictly inside on every axis: each slab is entered behind the origin, so RayBox finds no entry.
 bool InsideBox(const btVector3& half, const btVector3& origin) {
@@ -72,7 +66,7 @@ std::optional<RayShapeHit> RayBox(const btVector3& half, const btVector3& origin
 
 std::optional<RayShapeHit> RayCapsule(const btCapsuleShape& capsule, const btVector3& origin, const btVector3& direction,
                                       btScalar maxDistance) {
-    if (InsideCapsule(capsule, origin)) return std::nullopt;
+    if (SphereOverlapsShape(capsule, origin, 0)) return std::nullopt;  // inside
     const btScalar radius = capsule.getRadius();
     const btScalar halfHeight = capsule.getHalfHeight();
     btVector3 axis(0, 0, 0);
@@ -127,7 +121,7 @@ bool RayNeverHits(const btCollisionShape& shape, const btVector3& origin) {
         case BOX_SHAPE_PROXYTYPE:
             return InsideBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), origin);
         case CAPSULE_SHAPE_PROXYTYPE:
-            return InsideCapsule(static_cast<const btCapsuleShape&>(shape), origin);
+            return SphereOverlapsShape(shape, origin, 0);
         default:
             return true;
     }

@@ -140,6 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const std::uint64_t after = version();
     m_version += (after > before ? 0 : before - after) + 1;
+    ++s_changeCount;
     World::Get().RefreshActivation(go);
 }
 

@@ -74,11 +74,16 @@ public:
     // Increases whenever any transform gets another parent: while it stands still, whatever hangs
     // above an object is what hung there before.
     static std::uint64_t parentingVersion();
+    // Increases on every change of any transform: while it stands still, nothing has moved.
+    static std::uint64_t changeCount() { return s_changeCount; }
 
 private:
     friend class GameObject;
     friend class World;
-    void Touch() { ++m_version; }
+    void Touch() {
+        ++m_version;
+        ++s_changeCount;
+    }
     void DetachFromParent();
 
     Vector3 m_localPosition{0, 0, 0};
@@ -87,6 +92,7 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     std::uint64_t m_version = 0;
+    static inline std::uint64_t s_changeCount = 0;
 };
 
 }  // namespace engine

@@ -126,6 +126,31 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatOverlapsAndNothingElse) {
                 UnorderedElementsAre("Touching", "Around", "Inside", "Runner"));
 }
 
+TEST_F(PhysicsTest, OverlapSphereGoesByATurnedShapeNotItsBoundingBox) {
+    // A 2 m cube turned 45 degrees about y: (1.2, 0, 1.2) lies inside its bounding box but 0.7 m off its face.
+    Box("Turned", {0, 0, 0}, {2, 2, 2})->transform().SetRotation(engine::Quaternion::Euler(0, 45, 0));
+    EXPECT_THAT(Names(Physics::OverlapSphere({1.2f, 0, 1.2f}, 0.6f)), testing::IsEmpty());
+    EXPECT_THAT(Names(Physics::OverlapSphere({1.2f, 0, 1.2f}, 0.75f)), UnorderedElementsAre("Turned"));
+}
+
+// Animated parts are placed a few centimetres at a time; queries must see each new pose.
+TEST_F(PhysicsTest, QueriesFollowAKinematicPartMovedInSmallSteps) {
+    auto* part = Sphere("Part", {0, 0, 0}, 0.5f);
+    part->gameObject().AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    for (float x = 0.0f; x <= 3.0f; x += 0.05f) {
+        SCOPED_TRACE(x);
+        part->transform().SetPosition({x, 0, 0});
+        const auto ahead = Physics::Raycast({x + 0.45f, 0, -5}, {0, 0, 1});
+        const auto beside = Physics::Raycast({x + 0.55f, 0, -5}, {0, 0, 1});
+        ASSERT_TRUE(ahead);
+        EXPECT_EQ(ahead->collider, part);
+        EXPECT_FALSE(beside);
+        EXPECT_EQ(Physics::OverlapSphere({x - 0.6f, 0, 0}, 0.09f).size(), 0u);
+        EXPECT_EQ(Physics::OverlapSphere({x - 0.6f, 0, 0}, 0.11f).size(), 1u);
+        engine::PlayerLoop::Frame(0.02f);
+    }
+}
+
 TEST_F(PhysicsTest, QueriesIgnoreInactiveObjectsAndDisabledColliders) {
     auto* near = Box("Near", {0, 0, 5}, {2, 2, 1});
     Box("Far", {0, 0, 10}, {2, 2, 1});

@@ -54,6 +54,42 @@ TEST_F(PhysicsTest, TriggerEnterWaitsForRealOverlap) {
     EXPECT_THAT(journal, ElementsAre("Gate:TriggerEnter:Ball"));
 }
 
+// A part that creeps (an animated limb, a slowly swept platform) must enter and leave exactly where
+// its shape meets the trigger, however many steps it stays in the same broadphase box.
+TEST_F(PhysicsTest, AKinematicPartCreepingThroughATriggerEntersAndLeavesWhereItReallyOverlaps) {
+    const struct {
+        const char* how;
+        void (*place)(engine::Rigidbody&, const Vector3& at);
+        float x;  // each case has its own stretch of the world
+    } cases[] = {
+        {"placed through its transform", [](engine::Rigidbody& body, const Vector3& at) { body.transform().SetPosition(at); }, 0},
+        {"swept by MovePosition", [](engine::Rigidbody& body, const Vector3& at) { body.MovePosition(at); }, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        journal.clear();
+        auto* gate = Box("Gate", {c.x, 0, 0}, {1, 1, 1}, true);  // faces at z = +-0.5
+        auto* body = Sphere("Part", {c.x, 0, 1.5f}, 0.25f)->gameObject().AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        Listen(*gate);
+        StepPhysics(1);
+        float enteredAt = 99;
+        float leftAt = 99;
+        // 2 cm per step from z = 1.5 to -1.5: it reaches the gate at 0.75 and is clear below -0.75.
+        for (int i = 1; i <= 150; ++i) {
+            const float z = 1.5f - 0.02f * static_cast<float>(i);
+            c.place(*body, {c.x, 0, z});
+            const std::size_t heard = journal.size();
+            StepPhysics(1);
+            if (journal.size() == heard) continue;
+            (journal.back() == "Gate:TriggerEnter:Part" ? enteredAt : leftAt) = z;
+        }
+        EXPECT_THAT(journal, ElementsAre("Gate:TriggerEnter:Part", "Gate:TriggerExit:Part"));
+        EXPECT_NEAR(enteredAt, 0.74f, 0.015f);
+        EXPECT_NEAR(leftAt, -0.76f, 0.015f);
+    }
+}
+
 TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerGivesTheExit) {
     struct Case {
         const char* how;

@@ -118,7 +118,8 @@ void BuildStressLevel(const std::filesystem::path& dataDir, bool drawCones) {
     // The level is built here, not by the stage loader.
     manager->SetEnabled(false);
 
-    Wall({0, -0.5f, 60}, {200, 1, 200});
+    // The floor reaches past the last row of the flock (z = -45) and the farthest guard.
+    Wall({0, -0.5f, 50}, {200, 1, 220});
     // The player stands at the start with its flock behind it, out of every cone's reach.
     engine::GameObject* playerBody = CharacterBody("Player", {0, 0, -20});
     auto* player = playerBody->AddComponent<Player>();

@@ -32,6 +32,10 @@ struct RayFan::Part {
     btTransform toShape;
     btVector3 boundsMin;
     btVector3 boundsMax;
+    btScalar distance;  // from the fan's origin to the bounds: no ray meets the shape sooner
+    // A sphere around the bounds, its centre seen from the fan's origin: the cheapest first test.
+    btVector3 centre;
+    btScalar radius2;
 };
 
 // Gathers the accepted shapes of every broadphase entry whose box meets the fan's box.
@@ -58,7 +62,13 @@ private:
         btVector3 high;
         shape.getAabb(pose, low, high);
         const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
-        m_parts.push_back(Part{collider, &shape, pose, toShape, low - slack, high + slack});
+        low -= slack;
+        high += slack;
+        btVector3 outside(0, 0, 0);
+        for (int i = 0; i < 3; ++i) outside[i] = m_origin[i] - std::clamp(m_origin[i], low[i], high[i]);
+        const btVector3 middle = (low + high) * 0.5f;
+        m_parts.push_back(Part{collider, &shape, pose, toShape, low, high, outside.length(), middle - m_origin,
+                               (high - middle).length2()});
     }
 
     const PhysicsWorld& m_world;
@@ -101,6 +111,8 @@ RayFan::RayFan(const Vector3& origin, float reach, int layerMask, QueryTriggerIn
     Collector collector(world, filter, ToBt(origin), m_parts);
     const btVector3 extent(m_reach, m_reach, m_reach);
     world.broadphase().aabbTest(ToBt(origin) - extent, ToBt(origin) + extent, collector);
+    // Nearest first: a ray stops looking once the next shape lies beyond what it already hit.
+    std::stable_sort(m_parts.begin(), m_parts.end(), [](const Part& a, const Part& b) { return a.distance < b.distance; });
 }
 
 RayFan::~RayFan() = default;
@@ -116,6 +128,10 @@ std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistan
     const btVector3 inverse(1 / along.x(), 1 / along.y(), 1 / along.z());
     rayquery::NearestHit nearest(from, along, length);
     for (const Part& part : m_parts) {
+        if (part.distance > nearest.reach()) break;
+        // Passes the bounding sphere: its nearest approach to the centre is farther than the radius.
+        const btScalar t = std::max(along.dot(part.centre), btScalar(0));
+        if (part.centre.length2() - t * t > part.radius2) continue;
         if (!RayMeetsBox(from, inverse, nearest.reach(), part.boundsMin, part.boundsMax)) continue;
         nearest.Consider(part.collider, part.pose, part.toShape, *part.shape);
     }

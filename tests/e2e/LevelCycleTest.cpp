@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/SceneManager.h"
 #include "framework/gameplay/progress/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/characters/Player.h"
@@ -9,35 +7,17 @@
 #include "game/indicators/OnScreenIndicators.h"
 #include "game/screens/GameScreenManager.h"
 #include "game/screens/GameScreens.h"
-#include "support/HeadlessFixture.h"
+#include "support/ShippedGameFixture.h"
 
 using PXGameplay::GameProgressManager;
 using PXUserInterface::ScreenManager;
-using testing_support::HeadlessTest;
 
 namespace {
 
 // The level cycle of the shipped Main scene, driven the way a player's presses would.
-class LevelCycleTest : public HeadlessTest {
+class LevelCycleTest : public testing_support::ShippedGameTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        engine::PlayerPrefs::Open(dataDir());
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        engine::PlayerPrefs::Close();
-    }
-    PXUserInterface::Screen* Top() { return ScreenManager::Instance()->GetCurrentScreen(); }
     int StackSize() { return ScreenManager::Instance()->GetScreenStackCount(); }
-    bool Loaded(const std::string& scene) { return engine::SceneManager::GetSceneByName(scene) != nullptr; }
-    void StartPlay() {
-        StepSeconds(0.6f);  // the start screen's fade
-        ASSERT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
-        dynamic_cast<StartScreen*>(Top())->StartGame();
-        Step(2);
-        ASSERT_NE(dynamic_cast<GameScreen*>(Top()), nullptr);
-    }
 };
 
 TEST_F(LevelCycleTest, StartUpPushesTwoStartScreensAndBuildsTheCurrentLevel) {

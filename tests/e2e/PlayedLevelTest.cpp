@@ -4,8 +4,6 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/input/Screen.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "framework/gameplay/progress/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
@@ -17,7 +15,7 @@
 #include "game/level/Inventory.h"
 #include "game/level/Key.h"
 #include "game/screens/GameScreens.h"
-#include "support/HeadlessFixture.h"
+#include "support/ShippedGameFixture.h"
 
 using PXGameplay::GameProgressManager;
 using PXUserInterface::ScreenManager;
@@ -29,20 +27,13 @@ constexpr int kWatchtowerLevel = 6;
 
 // A shipped level played from its start screen by one finger held on the touch area, steering the
 // joystick the way a person's thumb would.
-class PlayedLevelTest : public testing_support::HeadlessTest {
+class PlayedLevelTest : public testing_support::ShippedGameTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        engine::PlayerPrefs::Open(dataDir());
-    }
     void TearDown() override {
         if (m_fingerDown) ReleasePointer();
-        HeadlessTest::TearDown();
-        engine::PlayerPrefs::Close();
+        ShippedGameTest::TearDown();
     }
 
-    PXUserInterface::Screen* Top() { return ScreenManager::Instance()->GetCurrentScreen(); }
-    bool Loaded(const std::string& scene) { return engine::SceneManager::GetSceneByName(scene) != nullptr; }
     Player& ThePlayer() { return *GameManager::Instance()->Player(); }
 
     void StartLevel(int level) {
@@ -50,12 +41,8 @@ protected:
         Step(2);  // the first level's stages are in before they are swapped for the one wanted
         GameProgressManager::Instance()->OverrideLevel(level);
         GameManager::Instance()->HandleLoadNextSceneEvent();
-        StepSeconds(1.0f);  // the stage load and the start screen's fade
-        auto* start = dynamic_cast<StartScreen*>(Top());
-        ASSERT_NE(start, nullptr);
-        start->StartGame();
-        Step(2);
-        ASSERT_NE(dynamic_cast<GameScreen*>(Top()), nullptr);
+        StepSeconds(0.4f);  // the stage load
+        StartPlay();
     }
 
     // Steers straight at `target` (on the floor plane) until the player is within half a metre of

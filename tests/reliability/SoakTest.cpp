@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -31,10 +30,9 @@
 #include "game/net/HTTPRequester.h"
 #include "game/screens/GameScreenManager.h"
 #include "game/screens/GameScreens.h"
-#include "support/HeadlessFixture.h"
+#include "support/ShippedGameFixture.h"
 
 using PXUserInterface::ScreenManager;
-using testing_support::HeadlessTest;
 
 namespace {
 
@@ -115,27 +113,8 @@ Snapshot Take() {
     return {HandlerCounts(), engine::World::Get().liveObjectCount(), ScreenManager::Instance()->GetScreenStackCount()};
 }
 
-class SoakTest : public HeadlessTest {
+class SoakTest : public testing_support::ShippedGameTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        engine::PlayerPrefs::Open(dataDir());
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        engine::PlayerPrefs::Close();
-    }
-    PXUserInterface::Screen* Top() { return ScreenManager::Instance()->GetCurrentScreen(); }
-
-    // From the level's start screen to play, the way a press on it goes.
-    void StartPlay() {
-        StepSeconds(0.6f);
-        auto* start = dynamic_cast<StartScreen*>(Top());
-        ASSERT_NE(start, nullptr);
-        start->StartGame();
-        Step(2);
-        ASSERT_NE(dynamic_cast<GameScreen*>(Top()), nullptr);
-    }
     void CompleteLevel() {
         GameScreenManager::PushScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE);
         Step();

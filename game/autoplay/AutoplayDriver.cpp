@@ -62,6 +62,8 @@ void AutoplayDriver::Update() {
     if (!m_timedOut) m_levelTime += engine::Time::deltaTime();
 
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
+        // Every level, rebuilt ones too, begins at its start screen.
+        m_level = GameManager::Instance()->CurrentLevel();
         if (start->fadeFinished()) Tap(start->gameObject());
         return;
     }
@@ -80,7 +82,7 @@ void AutoplayDriver::Update() {
         // Out of time: the level fails the way a caught player's does.
         m_timedOut = true;
         ReleaseFinger();
-        if (m_onResult) m_onResult({GameManager::Instance()->CurrentLevel(), false, m_levelTime});
+        if (m_onResult) m_onResult({m_level, false, m_levelTime});
         PXGameplay::GameProgressManager::Instance()->FailStage(-1);
         GameplayEvents::SendLoadNextSceneEvent();
         return;
@@ -201,11 +203,7 @@ void AutoplayDriver::ReleaseFinger() {
 void AutoplayDriver::HandleLoadNextSceneEvent() {
     auto* screens = PXUserInterface::ScreenManager::Instance();
     const bool complete = screens && dynamic_cast<LevelCompleteScreen*>(screens->GetCurrentScreen());
-    if (!m_timedOut && m_onResult) {
-        // Completing already advanced the progress; the level that ended is the one before.
-        const int level = PXGameplay::GameProgressManager::CurrentLevel() - (complete ? 1 : 0);
-        m_onResult({level, complete, m_levelTime});
-    }
+    if (!m_timedOut && m_onResult) m_onResult({m_level, complete, m_levelTime});
     ReleaseFinger();
     m_routeCollected = false;
     ForgetProgress();

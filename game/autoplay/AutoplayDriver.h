@@ -59,5 +59,6 @@ private:
     float m_backOffTime = 0.0f;
     int m_backOffSide = 1;
     float m_levelTime = 0.0f;
+    int m_level = 0;  // the level in play, read at its start screen
     bool m_timedOut = false;
 };

@@ -142,6 +142,13 @@ TEST_F(CommandLineTest, ASecondRunContinuesWhereTheFirstStopped) {
     EXPECT_NE(second.output.find("level 2: complete in "), std::string::npos) << second.output;
 }
 
+TEST_F(CommandLineTest, TheTopLevelIsReportedByItsOwnNumber) {
+    // Completing the top level leaves the progress where it was; the report must not count back.
+    const ProgramRun run = Cellbreak("--headless --autoplay --levels 1 --level 2147483647 --data-dir " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level 2147483647: complete in "), std::string::npos) << run.output;
+}
+
 TEST_F(CommandLineTest, AStuckLevelFailsAtTheDefaultTimeLimit) {
     // The shipped content, with the first part's route leading into the wall behind the player.
     const std::filesystem::path assets = dir / "assets";

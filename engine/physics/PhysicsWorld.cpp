@@ -49,11 +49,19 @@ public:
     }
 
     // Bullet moves only the dynamic bodies; PhysicsWorld refreshes the boxes of whatever it places.
+    // What it places all the time (kinematic parts, triggers riding on bodies) is still marked as
+    // moving, at no cost, so that it stays out of the broadphase's tree of resting objects: that
+    // tree is kept for the level, which stands still.
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
-            if (btRigidBody::upcast(object) && !object->isStaticOrKinematicObject() && object->isActive())
-                updateSingleAabb(object);
+            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (!proxy) continue;
+            if (btRigidBody::upcast(object) && !object->isStaticOrKinematicObject()) {
+                if (object->isActive()) updateSingleAabb(object);
+            } else if (object->isKinematicObject() || proxy->m_collisionFilterGroup == PhysicsGroup::BodyTrigger) {
+                getBroadphase()->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, getDispatcher());
+            }
         }
     }
 };
@@ -128,6 +136,10 @@ void LayerFilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
 // room on every side. An animated part moves a little every frame; with a tight box each move would
 // re-sort Bullet's tree and search it for new pairs.
 constexpr btScalar kPlacedBoxRoom = 0.25f;
+
+// A tree of resting objects this much larger than at its last build is built again (besides
+// growing by half): a few objects coming to rest do not warrant it.
+constexpr int kRestingTreeSlack = 16;
 
 bool Contains(const btBroadphaseProxy& proxy, const btVector3& min, const btVector3& max) {
     return proxy.m_aabbMin.x() <= min.x() && proxy.m_aabbMin.y() <= min.y() && proxy.m_aabbMin.z() <= min.z() &&
@@ -610,11 +622,23 @@ void PhysicsWorld::WriteBack(const std::vector<Rigidbody*>& moved) {
     }
 }
 
+void PhysicsWorld::RebuildRestingTreeIfGrown() {
+    // Objects that stop moving sink into Bullet's tree of resting objects one at a time, which
+    // leaves it badly shaped for the queries that walk it; it is built afresh whenever it has grown
+    // by half since its last build (a level coming in), and never otherwise.
+    btDbvt& resting = m_bullet->broadphase.m_sets[1];
+    m_restingTreeBuiltAt = std::min(m_restingTreeBuiltAt, resting.m_leaves);
+    if (resting.m_leaves <= m_restingTreeBuiltAt + m_restingTreeBuiltAt / 2 + kRestingTreeSlack) return;
+    resting.optimizeTopDown();
+    m_restingTreeBuiltAt = resting.m_leaves;
+}
+
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
     SyncIfMoved();
     for (Rigidbody* body : m_bodies) BeforeStep(*body, dt);
     m_bullet->world.stepSimulation(dt, 0);
+    RebuildRestingTreeIfGrown();
     std::vector<Rigidbody*> moved;
     for (Rigidbody* body : m_bodies)
         if (AfterStep(*body)) moved.push_back(body);

@@ -80,6 +80,7 @@ private:
     // Settles the body's velocities after the step; true when its pose must go to its transform.
     bool AfterStep(Rigidbody& body);
     void WriteBack(const std::vector<Rigidbody*>& moved);
+    void RebuildRestingTreeIfGrown();
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;
@@ -88,6 +89,7 @@ private:
     Vector3 m_gravity{0, -9.81f, 0};
     std::array<std::uint32_t, 32> m_layerCollides;  // bit b of row a: layers a and b touch
     bool m_anyLayerPairIgnored = false;
+    int m_restingTreeBuiltAt = 0;  // leaves of Bullet's tree of resting objects when last built
     std::uint64_t m_syncedAtChange = ~std::uint64_t(0);
 };
 

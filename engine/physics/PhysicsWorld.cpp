@@ -49,19 +49,11 @@ public:
     }
 
     // Bullet moves only the dynamic bodies; PhysicsWorld refreshes the boxes of whatever it places.
-    // What it places all the time (kinematic parts, triggers riding on bodies) is still marked as
-    // moving, at no cost, so that it stays out of the broadphase's tree of resting objects: that
-    // tree is kept for the level, which stands still.
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
-            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-            if (!proxy) continue;
-            if (btRigidBody::upcast(object) && !object->isStaticOrKinematicObject()) {
-                if (object->isActive()) updateSingleAabb(object);
-            } else if (object->isKinematicObject() || proxy->m_collisionFilterGroup == PhysicsGroup::BodyTrigger) {
-                getBroadphase()->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, getDispatcher());
-            }
+            if (btRigidBody::upcast(object) && !object->isStaticOrKinematicObject() && object->isActive())
+                updateSingleAabb(object);
         }
     }
 };
@@ -140,6 +132,9 @@ constexpr btScalar kPlacedBoxRoom = 0.25f;
 // A tree of resting objects this much larger than at its last build is built again (besides
 // growing by half): a few objects coming to rest do not warrant it.
 constexpr int kRestingTreeSlack = 16;
+// Bullet builds the tree top-down and pairs the last few objects of each branch bottom-up, in time
+// cubic in their number; this many keeps a build of a few thousand objects to about a millisecond.
+constexpr int kRestingTreeBottomUpBelow = 16;
 
 bool Contains(const btBroadphaseProxy& proxy, const btVector3& min, const btVector3& max) {
     return proxy.m_aabbMin.x() <= min.x() && proxy.m_aabbMin.y() <= min.y() && proxy.m_aabbMin.z() <= min.z() &&
@@ -629,7 +624,7 @@ void PhysicsWorld::RebuildRestingTreeIfGrown() {
     btDbvt& resting = m_bullet->broadphase.m_sets[1];
     m_restingTreeBuiltAt = std::min(m_restingTreeBuiltAt, resting.m_leaves);
     if (resting.m_leaves <= m_restingTreeBuiltAt + m_restingTreeBuiltAt / 2 + kRestingTreeSlack) return;
-    resting.optimizeTopDown();
+    resting.optimizeTopDown(kRestingTreeBottomUpBelow);
     m_restingTreeBuiltAt = resting.m_leaves;
 }
 

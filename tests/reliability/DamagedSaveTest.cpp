@@ -9,6 +9,7 @@
 #include "framework/core/save/Base64.h"
 #include "framework/core/save/BucketBase.h"
 #include "framework/core/save/Gzip.h"
+#include "framework/core/save/JsonSerializer.h"
 #include "reliability/ReliabilitySupport.h"
 
 using nlohmann::json;
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 // A readable bucket holding a value of another kind than the game reads it as (left by another
-// version, or edited by hand): the value is dropped, the default read, and the game plays.
+// version, or edited by hand): the default is read, the game plays, and the stored value is kept
+// until the game writes the key itself.
 
 struct ValueOfAnotherKind {
     const char* name;
@@ -197,56 +199,66 @@ struct ValueOfAnotherKind {
     std::string key;
     std::string held;    // the kind the bucket holds
     std::string wanted;  // the kind the game reads
+    bool writtenByALevel;  // whether playing a level writes the key
 };
 void PrintTo(const ValueOfAnotherKind& row, std::ostream* out) { *out << row.name; }
 
 class ValueOfAnotherKindTest : public ::testing::TestWithParam<ValueOfAnotherKind> {};
 
-TEST_P(ValueOfAnotherKindTest, IsDroppedAndTheGamePlaysFromTheDefault) {
+TEST_P(ValueOfAnotherKindTest, IsKeptAndTheGamePlaysFromTheDefault) {
     reliability::ScratchDir scratch("wrong-kind");
     const auto dataDir = scratch.path() / "data";
+    const json original = json::parse(GetParam().values)[GetParam().key];
     reliability::WriteFile(dataDir / "prefs.json",
                            PrefsWithBucket(GetParam().bucketKey, Envelope(Gzipped(GetParam().values))));
+    const std::string logged = "[error] save store: the key \"" + GetParam().key + "\" holds a " + GetParam().held +
+                               ", not a " + GetParam().wanted + "; the default is read instead and the stored value kept\n";
+    auto storedValue = [&] {
+        const json strings = StoredPrefs(dataDir)["strings"];
+        EXPECT_TRUE(strings.contains(GetParam().bucketKey)) << strings.dump();
+        const auto values =
+            PXCore::SaveData::BucketBase::BuildDecompressedData(strings.value(GetParam().bucketKey, std::string()));
+        const auto* value = values.Find(GetParam().key);
+        std::string text = value ? PXCore::Utils::JsonSerializer::Serialize(*value).value_or("?") : "absent";
+        return std::make_pair(text, value ? std::string(value->KindName()) : std::string());
+    };
 
     const ProgramRun run = PlayOneLevel(dataDir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("level 0: complete in "), std::string::npos) << run.output;
-    const std::string logged = "[error] save store: the key \"" + GetParam().key + "\" holds a " + GetParam().held +
-                               ", not a " + GetParam().wanted + "; the value is dropped and the default read instead\n";
     EXPECT_NE(run.output.find(logged), std::string::npos) << "expected: " << logged << run.output;
+    EXPECT_EQ(run.output.find(logged), run.output.rfind(logged)) << "logged once\n" << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << "no behaviour stopped on it\n" << run.output;
-
-    const json strings = StoredPrefs(dataDir)["strings"];
-    ASSERT_TRUE(strings.contains(GetParam().bucketKey)) << strings.dump();
-    const auto values =
-        PXCore::SaveData::BucketBase::BuildDecompressedData(strings[GetParam().bucketKey].get<std::string>());
-    if (const auto* rewritten = values.Find(GetParam().key)) {
-        EXPECT_EQ(rewritten->KindName(), GetParam().wanted) << "written again by the game, with its own kind";
+    const auto [text, kind] = storedValue();
+    if (GetParam().writtenByALevel) {
+        EXPECT_EQ(kind, GetParam().wanted) << "written again by the game, with its own kind: " << text;
+    } else {
+        EXPECT_EQ(json::parse(text), original) << "the value nobody wrote is kept as it was";
     }
 
     const ProgramRun next = PlayOneLevel(dataDir);
     EXPECT_EQ(next.exitCode, 0) << next.output;
     EXPECT_NE(next.output.find("level 1: complete in "), std::string::npos) << next.output;
-    EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
+    EXPECT_EQ(next.output.find("[error]") != std::string::npos, !GetParam().writtenByALevel) << next.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ValueOfAnotherKindTest,
     ::testing::Values(ValueOfAnotherKind{"LevelAsText", PROGRESS_BUCKET, R"({"progress_manager_level":"3"})",
-                                         "progress_manager_level", "string", "32-bit integer"},
+                                         "progress_manager_level", "string", "32-bit integer", true},
                       ValueOfAnotherKind{"LevelBeyond32Bits", PROGRESS_BUCKET,
                                          R"({"progress_manager_level":99999999999})", "progress_manager_level",
-                                         "64-bit integer", "32-bit integer"},
+                                         "64-bit integer", "32-bit integer", true},
                       ValueOfAnotherKind{"LevelAsFloat", PROGRESS_BUCKET, R"({"progress_manager_level":2.5})",
-                                         "progress_manager_level", "float", "32-bit integer"},
+                                         "progress_manager_level", "float", "32-bit integer", true},
                       ValueOfAnotherKind{"BootCountAsText", "BUCKET_USE_STATS", R"({"stats_boot_count":"many"})",
-                                         "stats_boot_count", "string", "32-bit integer"},
+                                         "stats_boot_count", "string", "32-bit integer", true},
                       ValueOfAnotherKind{"VendorIdAsNumber", "BUCKET_DEVICE", R"({"vendor_id":7})", "vendor_id",
-                                         "32-bit integer", "string"},
+                                         "32-bit integer", "string", true},
                       ValueOfAnotherKind{"MusicSwitchAsText", "Audio", R"({"MUSIC_ENABLED":"yes"})", "MUSIC_ENABLED",
-                                         "string", "32-bit integer"},
+                                         "string", "32-bit integer", false},
                       ValueOfAnotherKind{"HapticSwitchAsList", "BUCKET_HAPTIC_MANAGER", R"({"haptic_enabled":[1]})",
-                                         "haptic_enabled", "list", "32-bit integer"}),
+                                         "haptic_enabled", "list", "32-bit integer", false}),
     [](const ::testing::TestParamInfo<ValueOfAnotherKind>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

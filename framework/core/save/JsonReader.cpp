@@ -63,7 +63,8 @@ std::optional<float> ParseFloat(std::string_view token) {
 
 std::optional<JsonValue> ParseNumber(std::string_view token) {
     token = WithoutPlus(token);
-    if (token.find('.') != std::string_view::npos) {
+    // An exponent makes a float even without a decimal point: other writers put 0.00001 as 1e-05.
+    if (token.find_first_of(".eE") != std::string_view::npos) {
         if (const auto value = ParseFloat(token)) {
             return JsonValue(*value);
         }
@@ -89,7 +90,7 @@ std::optional<JsonValue> ParseNumber(std::string_view token) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : m_text(text) {}
+    explicit Reader(std::string_view text) : m_text(text) { m_builder.reserve(JsonSerializer::BUILDER_CAPACITY); }
 
     std::optional<JsonValue> ReadDocument() {
         auto value = ReadValue(0);
@@ -209,14 +210,16 @@ private:
         }
     }
 
+    // The token is built in one buffer kept for the whole read; each string returned is a copy of
+    // its own size, so a store of many short strings does not keep a large buffer per value.
     std::optional<std::string> ReadString() {
         ++m_position;  // opening quote
-        std::string out;
-        out.reserve(JsonSerializer::BUILDER_CAPACITY);
+        std::string& out = m_builder;
+        out.clear();
         while (!AtEnd()) {
             const char c = m_text[m_position++];
             if (c == '"') {
-                return out;
+                return std::string(out);
             }
             if (c != '\\') {
                 out.push_back(c);
@@ -309,6 +312,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_position = 0;
+    std::string m_builder;
 };
 
 }  // namespace

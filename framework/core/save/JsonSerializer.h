@@ -15,12 +15,12 @@ namespace PXCore::Utils {
 // format with up to 15 significant digits. The pretty form (three-space indent, a space after the
 // colon, keys sorted) is for people reading a dump and is never stored.
 //
-// Reader: numbers are told apart by their text — with "." a float, up to 9 characters a 32-bit
+// Reader: numbers are told apart by their text — with "." or an exponent a float, up to 9 characters a 32-bit
 // integer, 10 or 11 characters a 64-bit integer kept as 32-bit when it fits, 12 or more a 64-bit
 // integer. Any token that does not parse fails the whole decode.
 class JsonSerializer {
 public:
-    // Initial size of the text buffers of the writer and of the reader's string token.
+    // Initial size of the writer's text buffer and of the one buffer the reader builds strings in.
     static constexpr std::size_t BUILDER_CAPACITY = 2000;
 
     // The JSON text, or nothing when a value cannot be written in a form Deserialize takes back

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -115,6 +116,11 @@ std::int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subK
     }
     if (const auto* integer = value.As<std::int32_t>()) {
         return *integer;
+    }
+    // The reader keeps -2147483648 (eleven characters) as a 64-bit integer though it fits.
+    if (const auto* wide = value.As<std::int64_t>();
+        wide && *wide >= std::numeric_limits<std::int32_t>::min() && *wide <= std::numeric_limits<std::int32_t>::max()) {
+        return static_cast<std::int32_t>(*wide);
     }
     ThrowWrongKind(stored, value, "32-bit integer");
 }

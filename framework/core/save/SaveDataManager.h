@@ -38,7 +38,8 @@ public:
     virtual void TransferAnyDataBetweenBuckets();
 
     // Reads give the default when no bucket owns the key. A present value of another kind than
-    // the read's throws std::logic_error naming the key; GetFloat takes any numeric kind.
+    // the read's throws std::logic_error naming the key; GetFloat takes any numeric kind, GetInt a
+    // 64-bit integer within the 32-bit range.
     std::int32_t GetInt(std::string_view key, std::string_view subKey, std::int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, std::string_view subKey, float defaultValue = 0.0f) const;
     bool GetBool(std::string_view key, std::string_view subKey, bool defaultValue = false) const;

@@ -27,7 +27,7 @@ std::string NewVendorId() {
 }  // namespace
 
 DeviceSettingsManager::DeviceSettingsManager(SaveData::SaveDataManager& store)
-    : m_vendorId(ReadStoredValue(store, kVendorId, {}, std::string(), [&] { return store.GetString(kVendorId, {}, ""); })) {
+    : m_vendorId(ReadStoredValue(std::string(), [&] { return store.GetString(kVendorId, {}, ""); })) {
     if (m_vendorId.empty()) {
         m_vendorId = NewVendorId();
         store.SetString(kVendorId, {}, m_vendorId);

@@ -33,22 +33,19 @@ HapticsAccess& Pallix::Haptics() {
 std::int32_t Pallix::GetInt(std::string_view bucketKey, std::int32_t defaultValue, std::string_view subKey) {
     auto* store = Store();
     if (!store) return defaultValue;
-    return ReadStoredValue(*store, bucketKey, subKey, defaultValue,
-                           [&] { return store->GetInt(bucketKey, subKey, defaultValue); });
+    return ReadStoredValue(defaultValue, [&] { return store->GetInt(bucketKey, subKey, defaultValue); });
 }
 
 float Pallix::GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey) {
     auto* store = Store();
     if (!store) return defaultValue;
-    return ReadStoredValue(*store, bucketKey, subKey, defaultValue,
-                           [&] { return store->GetFloat(bucketKey, subKey, defaultValue); });
+    return ReadStoredValue(defaultValue, [&] { return store->GetFloat(bucketKey, subKey, defaultValue); });
 }
 
 bool Pallix::GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey) {
     auto* store = Store();
     if (!store) return defaultValue;
-    return ReadStoredValue(*store, bucketKey, subKey, defaultValue,
-                           [&] { return store->GetBool(bucketKey, subKey, defaultValue); });
+    return ReadStoredValue(defaultValue, [&] { return store->GetBool(bucketKey, subKey, defaultValue); });
 }
 
 std::int64_t Pallix::GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey) {
@@ -59,8 +56,7 @@ std::int64_t Pallix::GetLong(std::string_view bucketKey, std::int64_t defaultVal
 std::string Pallix::GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey) {
     auto* store = Store();
     if (!store) return std::string(defaultValue);
-    return ReadStoredValue(*store, bucketKey, subKey, std::string(defaultValue),
-                           [&] { return store->GetString(bucketKey, subKey, defaultValue); });
+    return ReadStoredValue(std::string(defaultValue), [&] { return store->GetString(bucketKey, subKey, defaultValue); });
 }
 
 void Pallix::SetInt(std::string_view bucketKey, std::int32_t value, std::string_view subKey) {

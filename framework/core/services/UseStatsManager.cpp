@@ -10,7 +10,7 @@ constexpr const char* kBootCount = "stats_boot_count";
 constexpr const char* kTotalPlays = "total_number_of_plays";
 
 std::int32_t StoredCount(SaveData::SaveDataManager& store, const char* key) {
-    return ReadStoredValue(store, key, {}, std::int32_t{0}, [&] { return store.GetInt(key, {}, 0); });
+    return ReadStoredValue(std::int32_t{0}, [&] { return store.GetInt(key, {}, 0); });
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -46,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberRule{"1.5", JsonValue(1.5f)},
                       NumberRule{"1.0E-05", JsonValue(1e-5f)},
                       NumberRule{"-2.5e+3", JsonValue(-2500.0f)},
-                      NumberRule{"1.0E-60", JsonValue(0.0f)}),  // below single precision: zero
+                      NumberRule{"1.0E-60", JsonValue(0.0f)},  // below single precision: zero
+                      // An exponent without a decimal point, as most other writers put small numbers.
+                      NumberRule{"1e-05", JsonValue(1e-5f)},
+                      NumberRule{"1E-05", JsonValue(1e-5f)},
+                      NumberRule{"-3E+2", JsonValue(-300.0f)},
+                      NumberRule{"2e10", JsonValue(2e10f)}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 class ReaderFailures : public ::testing::TestWithParam<const char*> {};
@@ -56,10 +62,10 @@ TEST_P(ReaderFailures, AFailingTokenFailsTheWholeDecode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderFailures,
-                         ::testing::Values("", "   ", "1E-05", "{\"a\":1E-05}", "[1, 2, x]", "{\"a\":1,}",
+                         ::testing::Values("", "   ", "1E", "e5", "{\"a\":1e}", "[1, 2, x]", "{\"a\":1,}",
                                            "[1,]", "{\"a\" 1}", "{a:1}", "\"open", "\"bad \\x escape\"",
                                            "\"\\u12g4\"", "tru", "truex", "nul", "1.2.3", "--1", "1 2",
-                                           "{\"a\":1} trailing", "12345678901234567890", "1.0E+99",
+                                           "{\"a\":1} trailing", "12345678901234567890", "1.0E+99", "1E+99",
                                            "{\"a\":[1, {\"b\":\"\\u00\"}]}", "\f1"),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -78,6 +84,23 @@ TEST(JsonReader, DecodesEscapesAndSurrogatePairs) {
         JsonSerializer::Deserialize(R"("\"\\\/\b\f\n\r\t\u00e9\u20AC\ud83d\ude00 lone:\ud800 end")");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, JsonValue("\"\\/\b\f\n\r\t\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 lone:\xef\xbf\xbd end"));
+}
+
+TEST(JsonReader, EachStringKeepsOnlyTheRoomItsTextNeeds) {
+    // A store of many short strings must not hold a builder-sized buffer for every one of them.
+    std::string text = "[";
+    for (int i = 0; i < 50; ++i) text += std::string(i == 0 ? "" : ", ") + "\"v" + std::to_string(i) + "\"";
+    text += ", \"" + std::string(3000, 'x') + "\", \"abc\"]";
+    const auto value = JsonSerializer::Deserialize(text);
+    ASSERT_TRUE(value.has_value());
+    const JsonList& list = *value->As<JsonList>();
+    ASSERT_EQ(list.size(), 52u);
+    for (const JsonValue& element : list) {
+        const std::string& held = *element.As<std::string>();
+        EXPECT_LE(held.capacity(), std::max<std::size_t>(held.size(), 15)) << held.substr(0, 10);
+    }
+    EXPECT_EQ(*list[50].As<std::string>(), std::string(3000, 'x'));
+    EXPECT_EQ(*list[51].As<std::string>(), "abc") << "nothing of the longer string before it is left";
 }
 
 TEST(JsonReader, RefusesNestingBeyondTheLimit) {

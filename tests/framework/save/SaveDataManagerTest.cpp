@@ -120,6 +120,19 @@ TEST_F(SaveDataManagerTest, LongBeyondThirtyTwoBitsSurvivesSaveAndLoad) {
     EXPECT_EQ(store().GetLong("current_xp", "", 11), 11);
 }
 
+TEST_F(SaveDataManagerTest, IntegersAtBothEndsOfTheRangeSurviveARelaunch) {
+    // The smallest is written with eleven characters and read back as a 64-bit integer.
+    store().SetInt("current_xp", "", std::numeric_limits<std::int32_t>::min());
+    store().SetInt("current_level", "", std::numeric_limits<std::int32_t>::max());
+    ASSERT_TRUE(store().Save());
+    Restart();
+    EXPECT_EQ(store().GetInt("current_xp", ""), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store().GetInt("current_level", ""), std::numeric_limits<std::int32_t>::max());
+
+    store().SetValue("current_xp", "", JsonValue(std::int64_t{std::numeric_limits<std::int32_t>::min()} - 1));
+    EXPECT_THROW(store().GetInt("current_xp", ""), std::logic_error) << "beyond 32 bits is still another kind";
+}
+
 TEST_F(SaveDataManagerTest, SubKeyIsPlainConcatenation) {
     store().SetInt("best_score", "level3", 40);
     EXPECT_EQ(store().GetInt("best_score", "level3"), 40);

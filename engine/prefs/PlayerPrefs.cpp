@@ -3,6 +3,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,9 @@ struct Store {
     bool dirty = false;
     // Set when the file exists but could not be read: saving would destroy values never loaded.
     std::string unreadable;
+    // Why the last save failed, empty after a save that worked; a failure is logged only when
+    // its reason differs from the one before it.
+    std::string saveFailure;
 };
 
 Store& TheStore() {
@@ -81,32 +85,44 @@ void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
     Store& store = TheStore();
     store.file = dataDir / "prefs.json";
     const std::string path = store.file.string();
+    prefs::RemoveLeftoverTemporaries(store.file);
 
-    prefs::FileContents contents = prefs::ReadWholeFile(store.file);
-    if (contents.missing) {
-        Log::Info("PlayerPrefs: no " + path + " yet, starting empty");
-        return;
-    }
-    if (!contents.error.empty()) {
-        store.unreadable = contents.error;
-        Log::Error("PlayerPrefs: cannot read " + path + ": " + contents.error +
+    std::string damage;
+    try {
+        prefs::FileContents contents = prefs::ReadWholeFile(store.file);
+        if (contents.missing) {
+            Log::Info("PlayerPrefs: no " + path + " yet, starting empty");
+            return;
+        }
+        if (!contents.error.empty()) {
+            store.unreadable = contents.error;
+            Log::Error("PlayerPrefs: cannot read " + path + ": " + contents.error +
+                       "; starting empty and leaving the file untouched");
+            return;
+        }
+        if (!contents.refused.empty()) {
+            damage = contents.refused;
+        } else if (prefs::DecodedPrefs decoded = prefs::DecodePrefs(contents.bytes); decoded.error.empty()) {
+            store.values = std::move(decoded.values);
+            return;
+        } else {
+            damage = decoded.error;
+        }
+    } catch (const std::bad_alloc&) {
+        store.values.clear();
+        store.unreadable = "not enough memory to read it";
+        Log::Error("PlayerPrefs: cannot read " + path + ": " + store.unreadable +
                    "; starting empty and leaving the file untouched");
-        return;
-    }
-
-    prefs::DecodedPrefs decoded = prefs::DecodePrefs(contents.bytes);
-    if (decoded.error.empty()) {
-        store.values = std::move(decoded.values);
         return;
     }
     const prefs::MovedAside moved = prefs::MoveAside(store.file, UnixSecondsNow());
     if (moved.error.empty()) {
-        Log::Error("PlayerPrefs: " + path + " is damaged (" + decoded.error + "); moved it to " +
-                   moved.movedTo.string() + " and starting empty");
+        Log::Error("PlayerPrefs: " + path + " is damaged (" + damage + "); moved it to " + moved.movedTo.string() +
+                   " and starting empty");
         // The next save puts a valid file in its place even if nothing is set meanwhile.
         store.dirty = true;
     } else {
-        Log::Error("PlayerPrefs: " + path + " is damaged (" + decoded.error + ") and could not be moved aside (" +
+        Log::Error("PlayerPrefs: " + path + " is damaged (" + damage + ") and could not be moved aside (" +
                    moved.error + "); starting empty");
     }
 }
@@ -185,20 +201,29 @@ bool PlayerPrefs::Save() {
     if (store.file.empty()) {
         return true;
     }
+    std::string what;
+    std::string reason;
     if (!store.unreadable.empty()) {
-        Log::Error("PlayerPrefs: cannot save " + store.file.string() + ": it could not be read when opened (" +
-                   store.unreadable + ")");
-        return false;
-    }
-    if (!store.dirty) {
+        reason = store.file.filename().string() + " could not be read (" + store.unreadable + ")";
+        what = "it could not be read when opened (" + store.unreadable + ")";
+    } else if (!store.dirty) {
+        return true;
+    } else if (auto failure = prefs::WriteFileAtomically(store.file, prefs::EncodePrefs(store.values))) {
+        what = std::move(failure->what);
+        reason = std::move(failure->reason);
+    } else {
+        store.dirty = false;
+        store.saveFailure.clear();
         return true;
     }
-    if (auto failure = prefs::WriteFileAtomically(store.file, prefs::EncodePrefs(store.values))) {
-        Log::Error("PlayerPrefs: cannot save " + store.file.string() + ": " + *failure);
-        return false;
+    // A full disk fails every save the same way: one line for it, another only when that changes.
+    if (reason != store.saveFailure) {
+        Log::Error("PlayerPrefs: cannot save " + store.file.string() + ": " + what);
     }
-    store.dirty = false;
-    return true;
+    store.saveFailure = std::move(reason);
+    return false;
 }
+
+std::string PlayerPrefs::SaveFailure() { return TheStore().saveFailure; }
 
 }  // namespace engine

@@ -14,8 +14,10 @@ namespace engine {
 class PlayerPrefs {
 public:
     // Loads <dataDir>/prefs.json, dropping whatever the store held. A missing file gives an empty
-    // store. A damaged file is moved aside to prefs.json.bad-<unix seconds>, logged as an error,
-    // and the store starts empty. Never throws.
+    // store. A damaged file (not ours, not a regular file, larger than any real store) is moved
+    // aside to prefs.json.bad-<unix seconds>, logged as an error, and the store starts empty.
+    // Temporary files of saves a crash interrupted are removed, so the caller must have the data
+    // dir to itself. Never throws.
     static void Open(const std::filesystem::path& dataDir);
     // Forgets every value and detaches from the file; unsaved changes are dropped. A store that
     // was never opened (or was closed) works in memory and Save() writes nothing.
@@ -40,9 +42,12 @@ public:
     static void DeleteAll();
 
     // Writes the file atomically (0600) if anything changed since the last load or save. Returns
-    // false, with one error line naming the path and the OS error, when the file could not be
-    // written; the previous file is then left as it was and the changes stay pending.
+    // false when the file could not be written; the previous file is then left as it was and the
+    // changes stay pending. A failure is logged in one line naming the path and the OS error,
+    // unless the save before failed for the same reason.
     static bool Save();
+    // Why the last save failed, in a few words ("No space left on device"); empty when it worked.
+    static std::string SaveFailure();
 };
 
 }  // namespace engine

@@ -114,6 +114,12 @@ DecodedPrefs DecodePrefs(std::string_view text) {
         return {{}, "the top level is not a JSON object"};
     }
 
+    // JSON of some other program (or an empty object) is not a store that merely holds nothing:
+    // reading it as empty would overwrite it at the first save.
+    if (!document.contains(SECTION_STRINGS) && !document.contains(SECTION_INTS) && !document.contains(SECTION_FLOATS)) {
+        return {{}, "it has none of the sections \"strings\", \"ints\" and \"floats\""};
+    }
+
     PrefsMap values;
     for (const char* section : {SECTION_STRINGS, SECTION_INTS, SECTION_FLOATS}) {
         const auto found = document.find(section);

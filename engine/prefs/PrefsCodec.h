@@ -18,9 +18,10 @@ struct DecodedPrefs {
     std::string error;
 };
 
-// Reads prefs.json text. Any fault rejects the whole text: not JSON, not an object, a section that
-// is not an object, a value of the wrong kind or out of range, a key in two sections. Missing
-// sections are empty; members other than the three sections are ignored.
+// Reads prefs.json text. Any fault rejects the whole text: not JSON, not an object, none of the
+// three sections, a section that is not an object, a value of the wrong kind or out of range, a
+// key in two sections. Other missing sections are empty; members other than the three sections
+// are ignored.
 DecodedPrefs DecodePrefs(std::string_view text);
 
 }  // namespace engine::prefs

@@ -7,14 +7,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <utility>
 #include <system_error>
 
 namespace engine::prefs {
 namespace {
 
-std::string OsFailure(std::string_view operation, const std::filesystem::path& path, int error) {
-    return std::string(operation) + " " + path.string() + ": " + std::strerror(error);
+WriteFailure OsFailure(std::string_view operation, const std::filesystem::path& path, int error) {
+    return {std::string(operation) + " " + path.string() + ": " + std::strerror(error), std::strerror(error)};
 }
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+std::string SizeInMiB(std::size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+
+// The name every temporary file of path starts with.
+std::string TemporaryPrefix(const std::filesystem::path& path) { return path.filename().string() + ".tmp"; }
 
 class FileDescriptor {
 public:
@@ -26,6 +41,10 @@ public:
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
@@ -54,17 +73,24 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes) {
-    // A leftover from an interrupted save (or anything planted under that name) is removed rather
-    // than reused, so the new file surely gets mode 0600 and no link is followed.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        return OsFailure("remove", temporary, errno);
-    }
-    FileDescriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!file.valid()) {
+// Creates a temporary file of this save alone beside path: two copies saving at once never share
+// one, so neither can rename the other's half-written file into place.
+std::optional<WriteFailure> CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary,
+                                            FileDescriptor& file) {
+    std::string name = (path.parent_path() / (TemporaryPrefix(path) + "-XXXXXX")).string();
+    // Exclusive creation (mode 0600) follows no link planted under the name.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    temporary = name;
+    if (fd < 0) {
         return OsFailure("create", temporary, errno);
     }
+    file = FileDescriptor(fd);
+    return std::nullopt;
+}
+
+std::optional<WriteFailure> WriteAndSync(FileDescriptor& file, const std::filesystem::path& temporary,
+                                         std::string_view bytes) {
+    // Surely 0600 whatever the umask.
     if (::fchmod(file.get(), S_IRUSR | S_IWUSR) != 0) {
         return OsFailure("set permissions of", temporary, errno);
     }
@@ -80,7 +106,7 @@ std::optional<std::string> WriteAndSync(const std::filesystem::path& temporary, 
     return std::nullopt;
 }
 
-std::optional<std::string> SyncDirectory(const std::filesystem::path& directory) {
+std::optional<WriteFailure> SyncDirectory(const std::filesystem::path& directory) {
     FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) {
         return OsFailure("open directory", directory, errno);
@@ -94,17 +120,35 @@ std::optional<std::string> SyncDirectory(const std::filesystem::path& directory)
 
 }  // namespace
 
-FileContents ReadWholeFile(const std::filesystem::path& path) {
+FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileContents contents;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a named pipe waits for a writer that never comes.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) {
         // ENOTDIR: a component of the path is a regular file, so the file cannot exist either.
         contents.missing = errno == ENOENT || errno == ENOTDIR;
-        if (!contents.missing) {
+        if (errno == ENXIO) {
+            contents.refused = "it is a socket or a device, not a regular file";
+        } else if (!contents.missing) {
             contents.error = std::strerror(errno);
         }
         return contents;
     }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        contents.error = std::strerror(errno);
+        return contents;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        contents.refused = "it is " + KindOf(status.st_mode) + ", not a regular file";
+        return contents;
+    }
+    const std::string tooLarge = "it is larger than " + SizeInMiB(maxBytes);
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        contents.refused = tooLarge;
+        return contents;
+    }
+    contents.bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[16 * 1024];
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -119,11 +163,17 @@ FileContents ReadWholeFile(const std::filesystem::path& path) {
             contents.bytes.clear();
             return contents;
         }
+        // The file may have grown since it was measured.
+        if (contents.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+            contents.bytes.clear();
+            contents.refused = tooLarge;
+            return contents;
+        }
         contents.bytes.append(buffer, static_cast<std::size_t>(count));
     }
 }
 
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+std::optional<WriteFailure> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path directory = path.parent_path();
     if (directory.empty()) {
         directory = ".";
@@ -131,21 +181,37 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     if (ec) {
-        return "create directory " + directory.string() + ": " + ec.message();
+        return WriteFailure{"create directory " + directory.string() + ": " + ec.message(), ec.message()};
     }
 
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    if (auto failure = WriteAndSync(temporary, bytes)) {
+    std::filesystem::path temporary;
+    FileDescriptor file(-1);
+    if (auto failure = CreateTemporary(directory / path.filename(), temporary, file)) {
+        return failure;
+    }
+    if (auto failure = WriteAndSync(file, temporary, bytes)) {
         ::unlink(temporary.c_str());
         return failure;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return "rename " + temporary.string() + " to " + path.string() + ": " + std::strerror(error);
+        return WriteFailure{"rename " + temporary.string() + " to " + path.string() + ": " + std::strerror(error),
+                            std::strerror(error)};
     }
     return SyncDirectory(directory);
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code ec;
+    const std::filesystem::path directory = path.parent_path().empty() ? "." : path.parent_path();
+    for (std::filesystem::directory_iterator entry(directory, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (name == prefix || name.rfind(prefix + "-", 0) == 0) {
+            ::unlink(entry->path().c_str());
+        }
+    }
 }
 
 MovedAside MoveAside(const std::filesystem::path& path, std::int64_t unixSeconds) {

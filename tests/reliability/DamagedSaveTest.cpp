@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,8 +122,61 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"FloatBeyondDouble", R"({"floats":{"volume":1e999}})",
                     "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
         DamagedFile{"KeyInTwoSections", R"({"ints":{"k":1},"floats":{"k":1.5}})",
-                    R"(key "k" is in both "ints" and "floats")"}),
+                    R"(key "k" is in both "ints" and "floats")"},
+        DamagedFile{"AnotherProgramsJson", R"({"window":{"width":800},"recent":["notes.txt"]})",
+                    R"(it has none of the sections "strings", "ints" and "floats")"},
+        DamagedFile{"EmptyObject", "{}", R"(it has none of the sections "strings", "ints" and "floats")"}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// What stands under the store's name but cannot be a store is never read: a named pipe would hang
+// the start, a link to an endless device would be read until memory ran out, a store larger than
+// any real one would not fit. Each is moved aside as damaged and the game plays.
+
+struct NoStore {
+    const char* name;
+    void (*make)(const std::filesystem::path& prefsFile);
+    std::string reason;
+};
+void PrintTo(const NoStore& row, std::ostream* out) { *out << row.name; }
+
+class NoStoreTest : public ::testing::TestWithParam<NoStore> {};
+
+TEST_P(NoStoreTest, IsMovedAsideUnreadAndTheGamePlays) {
+    reliability::ScratchDir scratch("no-store");
+    const auto dataDir = scratch.path() / "data";
+    const auto prefsFile = dataDir / "prefs.json";
+    std::filesystem::create_directories(dataDir);
+    GetParam().make(prefsFile);
+
+    const ProgramRun run = PlayOneLevel(dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level 0: complete in "), std::string::npos) << run.output;
+    const std::string logged = "[error] PlayerPrefs: " + prefsFile.string() + " is damaged (" + GetParam().reason +
+                               "); moved it to " + prefsFile.string() + ".bad-";
+    EXPECT_NE(run.output.find(logged), std::string::npos) << "expected: " << logged << "\n" << run.output;
+    EXPECT_EQ(SetAsideFiles(dataDir).size(), 1u);
+
+    const ProgramRun next = PlayOneLevel(dataDir);
+    EXPECT_NE(next.output.find("level 1: complete in "), std::string::npos) << next.output;
+    EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoStoreTest,
+    ::testing::Values(
+        NoStore{"NamedPipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+                "it is a named pipe, not a regular file"},
+        NoStore{"LinkToAnEndlessDevice",
+                [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+                "it is a device, not a regular file"},
+        NoStore{"ValidButLargerThanAnyStore",
+                [](const std::filesystem::path& file) {
+                    const std::string padding(65 * 1024 * 1024, 'x');
+                    reliability::WriteFile(file, json({{"strings", {{"padding", padding}}}}).dump());
+                },
+                "it is larger than 64 MiB"}),
+    [](const ::testing::TestParamInfo<NoStore>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // A bucket entry that cannot be read is kept under "<bucket>.bad" and the bucket starts empty.

@@ -154,6 +154,13 @@ Interrupted KillDuringSaves(GenerationStore& store, const std::filesystem::path&
     return result;
 }
 
+// The temporary files of saves the kills interrupted.
+bool HasTemporaryFile(const std::filesystem::path& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("prefs.json.tmp")) return true;
+    return false;
+}
+
 bool HasDamagedCopy(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().filename().string().find(".bad") != std::string::npos) return true;
@@ -170,7 +177,6 @@ class PowerLossTest : public ::testing::TestWithParam<StoreKind> {};
 
 TEST_P(PowerLossTest, AKillAtAnyPointLeavesThePreviousOrTheNewCompleteContents) {
     reliability::ScratchDir dir("power-loss");
-    const auto temporary = dir.path() / "prefs.json.tmp";
     int held = -1;
     int leftoverTemporaries = 0;
     for (int kill = 0; kill < KILLS_PER_STORE; ++kill) {
@@ -180,7 +186,7 @@ TEST_P(PowerLossTest, AKillAtAnyPointLeavesThePreviousOrTheNewCompleteContents) 
             KillDuringSaves(*child, dir.path(), held + 1, 1 + kill % 3, std::chrono::microseconds(kill * 7919 % 3000));
         ASSERT_TRUE(run.killedBySignal) << "kill " << kill << ": the child stopped by itself (a failed save)";
         ASSERT_GT(run.lastReported, held) << "kill " << kill;
-        if (std::filesystem::exists(temporary)) ++leftoverTemporaries;
+        if (HasTemporaryFile(dir.path())) ++leftoverTemporaries;
 
         const auto reader = GetParam().make();
         reader->Open(dir.path());
@@ -197,7 +203,7 @@ TEST_P(PowerLossTest, AKillAtAnyPointLeavesThePreviousOrTheNewCompleteContents) 
     last->Open(dir.path());
     last->Put(held + 1);
     ASSERT_TRUE(last->Save());
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_FALSE(HasTemporaryFile(dir.path()));
     const auto reader = GetParam().make();
     reader->Open(dir.path());
     std::string fault;

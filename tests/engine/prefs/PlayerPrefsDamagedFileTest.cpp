@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsFiles.h"
 
 namespace {
 
@@ -86,7 +88,63 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"NumberInStrings", R"({"strings":{"good":"x","a":1}})", "not a string"},
         DamagedFile{"NullInFloats", R"({"floats":{"a":null}})", "not a number"},
         DamagedFile{"FloatOutOfRange", R"({"floats":{"a":1e39}})", "float range"},
-        DamagedFile{"KeyInTwoSections", R"({"strings":{"a":"x"},"ints":{"a":1}})", "in both"}),
+        DamagedFile{"KeyInTwoSections", R"({"strings":{"a":"x"},"ints":{"a":1}})", "in both"},
+        // JSON, but not ours: taken for empty it would be overwritten at the first save.
+        DamagedFile{"AnotherProgramsJson", R"({"window":{"width":800},"recent":["a","b"]})", "none of the sections"},
+        DamagedFile{"EmptyObject", "{}", "none of the sections"}),
     [](const testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+
+// What is no regular file is never read (a named pipe would block, a device never end) and is
+// moved aside like any damaged store, so that saves work again.
+struct NotAFile {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    const char* reason;
+};
+void PrintTo(const NotAFile& value, std::ostream* out) { *out << value.name; }
+
+class PlayerPrefsNotAFile : public testing::TestWithParam<NotAFile> {
+protected:
+    void TearDown() override { PlayerPrefs::Close(); }
+    ScratchDir dir;
+};
+
+TEST_P(PlayerPrefsNotAFile, IsMovedAsideUnreadAndTheNextSaveWorks) {
+    const auto file = dir.path() / "prefs.json";
+    GetParam().make(file);
+    const auto kind = std::filesystem::symlink_status(file).type();
+
+    LogCapture capture{true};
+    PlayerPrefs::Open(dir.path());
+    const auto copies = BadCopies(dir.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(std::filesystem::symlink_status(copies[0]).type(), kind) << "moved as it was";
+    ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, GetParam().reason)) << capture.lines()[0].message;
+
+    PlayerPrefs::SetInt("level", 4);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir.path());
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerPrefsNotAFile,
+    testing::Values(
+        NotAFile{"NamedPipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+                 "it is a named pipe, not a regular file"},
+        NotAFile{"LinkToAnEndlessDevice",
+                 [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+                 "it is a device, not a regular file"},
+        NotAFile{"Folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file / "in"); },
+                 "it is a folder, not a regular file"},
+        NotAFile{"LargerThanAnyStore",
+                 [](const std::filesystem::path& file) {
+                     WriteBytes(file, "{}");
+                     std::filesystem::resize_file(file, engine::prefs::MAX_STORE_BYTES + 1);
+                 },
+                 "it is larger than 64 MiB"}),
+    [](const testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -151,47 +153,109 @@ TEST_F(PlayerPrefsTest, FileIsPrivateWhateverTheUmask) {
     EXPECT_EQ(Stat(File()).st_mode & 0777, 0600u);
 }
 
-TEST_F(PlayerPrefsTest, LeftoverTemporaryFileIsIgnoredAndReplaced) {
+TEST_F(PlayerPrefsTest, LeftoverTemporaryFilesAreIgnoredAndRemoved) {
     PlayerPrefs::SetInt("kept", 9);
     ASSERT_TRUE(PlayerPrefs::Save());
+    // Saves interrupted by a crash, of this version and of an older one.
     const auto temporary = dir.path() / "prefs.json.tmp";
-    WriteBytes(temporary, "{\"ints\":{\"kept\":");  // an interrupted save
-    ::chmod(temporary.c_str(), 0666);
+    const auto unique = dir.path() / "prefs.json.tmp-Xy12Zq";
+    WriteBytes(temporary, "{\"ints\":{\"kept\":");
+    WriteBytes(unique, "{\"ints\":");
+    WriteBytes(dir.path() / "prefs.json.tmpnotes", "not a temporary file of the store");
 
     LogCapture capture{true};
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("kept"), 9);
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_FALSE(std::filesystem::exists(unique));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json.tmpnotes"));
 
     PlayerPrefs::SetInt("more", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_FALSE(std::filesystem::exists(temporary));
     EXPECT_EQ(Stat(File()).st_mode & 0777, 0600u);
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("kept"), 9);
     EXPECT_EQ(PlayerPrefs::GetInt("more"), 1);
 }
 
+// Files may grow to at most `bytes` while alive; writes beyond fail with EFBIG instead of the
+// signal that would end the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        ::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    sighandler_t m_handler;
+};
+
 TEST_F(PlayerPrefsTest, FailedSaveKeepsTheOldFileAndRetriesLater) {
     PlayerPrefs::SetInt("level", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     const std::string before = ReadBytes(File());
-    // A directory where the temporary file goes defeats the save even for root.
-    const auto temporary = dir.path() / "prefs.json.tmp";
-    std::filesystem::create_directories(temporary / "occupied");
 
-    PlayerPrefs::SetInt("level", 2);
-    LogCapture capture{true};
-    EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, File().string()));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Is a directory"));
-    EXPECT_EQ(ReadBytes(File()), before);
+    PlayerPrefs::SetString("notes", std::string(4096, 'n'));
+    {
+        const FileSizeLimit limit(1024);
+        LogCapture capture{true};
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "PlayerPrefs: cannot save " + File().string() + ": write "));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "File too large"));
+        EXPECT_EQ(PlayerPrefs::SaveFailure(), "File too large");
+        EXPECT_EQ(ReadBytes(File()), before);
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1) << "the failed save's temporary file is gone";
 
-    std::filesystem::remove_all(temporary);
     EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::SaveFailure(), "");
     Reopen();
-    EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("notes").size(), 4096u);
+}
+
+TEST_F(PlayerPrefsTest, RepeatedFailuresAreLoggedOncePerChangeOfReason) {
+    PlayerPrefs::SetString("notes", std::string(4096, 'n'));
+    LogCapture capture{true};
+    auto saveFailsWith = [&](const std::string& reason) {
+        PlayerPrefs::SetInt("tries", PlayerPrefs::GetInt("tries") + 1);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::SaveFailure(), reason);
+    };
+    {
+        const FileSizeLimit limit(1024);
+        saveFailsWith("File too large");
+        saveFailsWith("File too large");
+        saveFailsWith("File too large");
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    // A folder where the file goes: the rename fails now, for another reason.
+    std::filesystem::create_directories(File() / "occupied");
+    saveFailsWith("Is a directory");
+    saveFailsWith("Is a directory");
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+    std::filesystem::remove_all(File());
+    EXPECT_TRUE(PlayerPrefs::Save());
+    // After a save that worked, the next failure is news again.
+    {
+        const FileSizeLimit limit(1024);
+        saveFailsWith("File too large");
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
 }
 
 TEST_F(PlayerPrefsTest, SaveFailsWhenTheDataDirectoryIsReadOnly) {
@@ -247,16 +311,18 @@ TEST(PlayerPrefsPaths, MissingFileStartsEmptyQuietly) {
 
 TEST(PlayerPrefsPaths, UnreadableFileIsNeverOverwritten) {
     ScratchDir dir;
-    // A directory in place of the file cannot be read (even by root) and must not be replaced.
-    std::filesystem::create_directories(dir.path() / "prefs.json" / "inside");
+    // A link that leads nowhere cannot be read (even by root) and must not be replaced.
+    std::filesystem::create_symlink("prefs.json", dir.path() / "prefs.json");
 
     LogCapture capture{true};
     PlayerPrefs::Open(dir.path());
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
     PlayerPrefs::SetInt("level", 1);
     EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "prefs.json" / "inside"));
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u) << "one line for the failed read, one for the saves";
+    EXPECT_NE(PlayerPrefs::SaveFailure().find("prefs.json could not be read"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "prefs.json"));
     PlayerPrefs::Close();
 }
 

@@ -70,7 +70,7 @@ TEST_P(PrefsCodecAccepts, ReadsHandWrittenVariants) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsCodecAccepts,
     testing::Values(
-        AcceptedText{"EmptyObject", "{}", {}},
+        AcceptedText{"OneEmptySection", R"({"floats":{}})", {}},
         AcceptedText{"SectionsMissing", R"({"ints":{"a":7}})", {{"a", std::int32_t{7}}}},
         AcceptedText{"OtherMembersIgnored", R"({"version":2,"ints":{"a":1}})", {{"a", std::int32_t{1}}}},
         AcceptedText{"IntegerInFloats", R"({"floats":{"a":3}})", {{"a", 3.0f}}},

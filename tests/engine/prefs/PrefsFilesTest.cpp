@@ -30,9 +30,10 @@ TEST(PrefsFiles, MoveAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST(PrefsFiles, ReadDistinguishesMissingFromUnreadable) {
+TEST(PrefsFiles, ReadTellsMissingFromRefusedFromUnreadable) {
     ScratchDir dir;
     WriteBytes(dir.path() / "blocker", "a regular file");
+    std::filesystem::create_symlink("loop", dir.path() / "loop");
 
     EXPECT_TRUE(ReadWholeFile(dir.path() / "absent").missing);
     // Below a regular file nothing can exist either.
@@ -40,20 +41,50 @@ TEST(PrefsFiles, ReadDistinguishesMissingFromUnreadable) {
 
     const auto directory = ReadWholeFile(dir.path());
     EXPECT_FALSE(directory.missing);
-    EXPECT_NE(directory.error, "");
+    EXPECT_EQ(directory.refused, "it is a folder, not a regular file");
+    const auto loop = ReadWholeFile(dir.path() / "loop");
+    EXPECT_FALSE(loop.missing);
+    EXPECT_NE(loop.error, "");
+    EXPECT_EQ(loop.refused, "");
 }
 
-TEST(PrefsFiles, AtomicWriteDoesNotFollowALinkPlantedAsTheTemporaryFile) {
+TEST(PrefsFiles, ReadRefusesMoreThanTheCapAndReadsUpToIt) {
+    ScratchDir dir;
+    WriteBytes(dir.path() / "file", "0123456789");
+    const auto atCap = ReadWholeFile(dir.path() / "file", 10);
+    EXPECT_EQ(atCap.bytes, "0123456789");
+    EXPECT_EQ(atCap.refused, "");
+    const auto overCap = ReadWholeFile(dir.path() / "file", 9);
+    EXPECT_EQ(overCap.bytes, "");
+    EXPECT_NE(overCap.refused.find("it is larger than"), std::string::npos);
+}
+
+TEST(PrefsFiles, ASaveNeverTouchesAnotherWritersTemporaryFileNorFollowsALink) {
     ScratchDir dir;
     const auto victim = dir.path() / "victim";
     WriteBytes(victim, "keep me");
-    std::filesystem::create_symlink(victim, dir.path() / "out.tmp");
+    // Another copy halfway through its own save, under the old shared name and under a unique one.
+    WriteBytes(dir.path() / "out.tmp", "{\"half");
+    WriteBytes(dir.path() / "out.tmp-a1B2c3", "{\"other half");
+    std::filesystem::create_symlink(victim, dir.path() / "out.tmp-linked");
 
-    EXPECT_EQ(WriteFileAtomically(dir.path() / "out", "new"), std::nullopt);
+    EXPECT_FALSE(WriteFileAtomically(dir.path() / "out", "new").has_value());
+    EXPECT_FALSE(WriteFileAtomically(dir.path() / "out", "newer").has_value());
 
+    EXPECT_EQ(ReadBytes(dir.path() / "out"), "newer");
+    EXPECT_EQ(ReadBytes(dir.path() / "out.tmp"), "{\"half");
+    EXPECT_EQ(ReadBytes(dir.path() / "out.tmp-a1B2c3"), "{\"other half");
     EXPECT_EQ(ReadBytes(victim), "keep me");
-    EXPECT_EQ(ReadBytes(dir.path() / "out"), "new");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 5) << "no temporary file of its own is left behind";
+
+    engine::prefs::RemoveLeftoverTemporaries(dir.path() / "out");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "out.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "out.tmp-a1B2c3")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "out.tmp-linked")));
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_EQ(ReadBytes(dir.path() / "out"), "newer");
 }
 
 }  // namespace

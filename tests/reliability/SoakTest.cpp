@@ -26,7 +26,10 @@
 #include "framework/gameplay/upgrades/UpgradeManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/cpi/CPICompletedEvent.h"
+#include "engine/physics/Collider.h"
 #include "game/events/GameplayEvents.h"
+#include "game/level/Inventory.h"
+#include "game/level/Key.h"
 #include "game/net/HTTPRequester.h"
 #include "game/screens/GameScreenManager.h"
 #include "game/screens/GameScreens.h"
@@ -106,11 +109,32 @@ std::string LoadedScenes() {
 struct Snapshot {
     std::map<std::string, std::size_t> handlers;
     std::size_t liveObjects = 0;
+    // Prefabs are read once and kept: only a level seen for the first time may add to them.
+    std::size_t templates = 0;
     int screens = 0;
 };
 
 Snapshot Take() {
-    return {HandlerCounts(), engine::World::Get().liveObjectCount(), ScreenManager::Instance()->GetScreenStackCount()};
+    const engine::World& world = engine::World::Get();
+    const std::size_t live = world.liveObjectCount();
+    const std::size_t all = static_cast<std::size_t>(
+        std::count_if(world.objects().begin(), world.objects().end(), [](const auto& object) { return object != nullptr; }));
+    return {HandlerCounts(), live, all - live, ScreenManager::Instance()->GetScreenStackCount()};
+}
+
+// Every key of the level picked up the way the player's trigger does it: the notice is copied
+// from its template each time, and whatever that copy leaves behind grows with every pickup.
+int PickUpEveryKey() {
+    auto* player = engine::World::Get().FindObjectOfType<Inventory>();
+    if (player == nullptr) return 0;
+    int picked = 0;
+    for (Key* key : engine::World::Get().FindObjectsOfType<Key>()) {
+        if (auto* collider = key->gameObject().GetComponent<engine::Collider>()) {
+            player->OnTriggerEnter(*collider);
+            ++picked;
+        }
+    }
+    return picked;
 }
 
 class SoakTest : public testing_support::ShippedGameTest {
@@ -130,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsAndMemoryToTheirLevel) {
+TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsTemplatesAndMemoryToTheirLevel) {
     const long rssAtStart = ResidentKiB();
     const std::size_t handlersBeforeMain = Total(HandlerCounts());
     LoadScene("Main");
@@ -140,21 +164,26 @@ TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsAndMemoryToTheirLevel) {
     long rssPeak = 0;
     std::map<std::string, Snapshot> firstVisit;  // by the level's scenes
     int mismatches = 0;
+    int keysPickedUp = 0;
     for (int cycle = 0; cycle < CYCLES; ++cycle) {
+        const std::size_t templatesBefore = Take().templates;
         ASSERT_NO_FATAL_FAILURE(StartPlay()) << "cycle " << cycle;
         const Snapshot now = Take();
         const auto [first, isNew] = firstVisit.emplace(LoadedScenes(), now);
         if (!isNew && mismatches < 5) {
             const Snapshot& then = first->second;
-            const bool same =
-                now.handlers == then.handlers && now.liveObjects == then.liveObjects && now.screens == then.screens;
+            const bool same = now.handlers == then.handlers && now.liveObjects == then.liveObjects &&
+                              now.templates == templatesBefore && now.screens == then.screens;
             EXPECT_TRUE(same) << "cycle " << cycle << " (" << first->first << "): handlers " << Total(now.handlers)
                               << " vs " << Total(then.handlers) << ", live objects " << now.liveObjects << " vs "
-                              << then.liveObjects << ", screens " << now.screens << " vs " << then.screens;
+                              << then.liveObjects << ", templates " << now.templates << " vs " << templatesBefore
+                              << ", screens " << now.screens << " vs " << then.screens;
             if (!same) ++mismatches;
             for (const auto& [name, count] : now.handlers)
                 EXPECT_EQ(count, then.handlers.at(name)) << name << " at cycle " << cycle;
         }
+        keysPickedUp += PickUpEveryKey();
+        Step(2);
         if (cycle % 2 == 0) {
             ASSERT_NO_FATAL_FAILURE(CompleteLevel()) << "cycle " << cycle;
         } else {
@@ -165,14 +194,15 @@ TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsAndMemoryToTheirLevel) {
     }
     const Snapshot last = Take();
     std::cout << "soak: " << CYCLES << " level cycles (complete and fail alternating), " << firstVisit.size()
-              << " distinct levels; RSS " << rssAtStart << " KiB at the start, " << rssAfterWarmUp << " KiB after "
+              << " distinct levels, " << keysPickedUp << " keys picked up; RSS " << rssAtStart << " KiB at the start, " << rssAfterWarmUp << " KiB after "
               << warmUp << " warm-up cycles, peak " << rssPeak << " KiB after, " << ResidentKiB() << " KiB at the end; "
-              << Total(last.handlers) << " handlers, " << last.liveObjects << " live objects, " << last.screens
+              << Total(last.handlers) << " handlers, " << last.liveObjects << " live objects, " << last.templates << " templates, " << last.screens
               << " screens at the end\n";
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizer's quarantine holds freed memory back on purpose; its leak check stands in there.
     EXPECT_LE(rssPeak - rssAfterWarmUp, RSS_ALLOWANCE_KIB);
 #endif
+    EXPECT_GT(keysPickedUp, CYCLES / 10) << "the levels played must include keys";
 
     // With every object gone no handler may remain: it would call into freed memory.
     engine::ResetEngine();

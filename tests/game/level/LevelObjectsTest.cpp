@@ -115,8 +115,12 @@ TEST_F(LevelObjectsTest, TwoKeysPickedUpAreCountedShownAboveThePlayerAndGone) {
     EXPECT_EQ(notices[1]->transform().position(), (engine::Vector3{0, 1 + noticeHeight, -5}));
     EXPECT_EQ(notices[0]->transform().parent(), nullptr);
     EXPECT_TRUE(inventory->HasObject(ObjectType::Key));
+    const engine::Ref<engine::GameObject> shown(notices[1]);
+    Step(2);
+    EXPECT_TRUE(shown) << "floating up";
     StepSeconds(1.0f);
-    EXPECT_FALSE(notices[1]->activeSelf()) << "a notice goes away once it has floated up";
+    EXPECT_FALSE(shown) << "a notice goes away once it has floated up";
+    EXPECT_TRUE(Named("KeyNotice").empty()) << "nothing of either is left behind";
 }
 
 TEST_F(LevelObjectsTest, OnlyKeysAreHeldAndUsingOneNeverGoesBelowNone) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -12,19 +14,32 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseFloat(const std::string& text, float& out) {
-    char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
+// Plain decimal seconds ("90", "0.5"): no sign, spaces, exponent, hexadecimal or infinity.
+bool ParseSeconds(const std::string& text, float& out) {
+    const std::size_t point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view view(text);
+    if (!digits(view.substr(0, point)) || (point != std::string::npos && !digits(view.substr(point + 1)))) return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+    return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
+std::optional<std::filesystem::path> DefaultDataDir(std::string& error) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cellbreak";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "cellbreak";
-    return std::filesystem::current_path() / "cellbreak-data";
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) {
+        error = "no folder for progress: HOME and XDG_DATA_HOME are unset and the working directory cannot be read (" +
+                ec.message() + "); give one with --data-dir";
+        return std::nullopt;
+    }
+    return here / "cellbreak-data";
 }
 
 std::string UsageText() {
@@ -47,7 +62,6 @@ std::string UsageText() {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
-    cl.dataDir = DefaultDataDir();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -82,12 +96,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.autoplay = true;
         } else if (arg == "--reset-progress") {
             cl.resetProgress = true;
-        } else if (arg == "--data-dir") {
+        } else if (arg == "--data-dir" || arg == "--assets") {
             if (!value(text)) return std::nullopt;
-            cl.dataDir = text;
-        } else if (arg == "--assets") {
-            if (!value(text)) return std::nullopt;
-            cl.assetsDir = text;
+            // An empty folder name would quietly mean the working directory.
+            if (text.empty()) {
+                error = arg + " needs a folder, not an empty name";
+                return std::nullopt;
+            }
+            (arg == "--data-dir" ? cl.dataDir : cl.assetsDir) = text;
         } else if (arg == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
         } else if (arg == "--screenshot") {
@@ -108,8 +124,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--max-seconds") {
             float seconds = 0;
             if (!value(text)) return std::nullopt;
-            if (!ParseFloat(text, seconds) || !(seconds > 0)) {
-                error = "--max-seconds needs a positive number of seconds, not '" + text + "'";
+            if (!ParseSeconds(text, seconds) || !(seconds > 0) || seconds > MAX_LEVEL_SECONDS) {
+                error = "--max-seconds needs a decimal number of seconds above 0 and at most " +
+                        std::to_string(static_cast<int>(MAX_LEVEL_SECONDS)) + ", not '" + text + "'";
                 return std::nullopt;
             }
             cl.maxSeconds = seconds;

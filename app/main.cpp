@@ -1,4 +1,7 @@
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -8,12 +11,14 @@
 #include "AssetCheck.h"
 #include "Autoplay.h"
 #include "CommandLine.h"
+#include "QuitSignals.h"
 #include "WindowedRun.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/PlayerLoop.h"
@@ -24,6 +29,7 @@
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kHeadlessDefaultFrames = 300;
 constexpr int kAutoplaySeed = 4;
@@ -45,18 +51,19 @@ void ApplyProgressOptions(const CommandLine& cl) {
 }
 
 // Frames a headless autoplay run may take at most: every level at its time limit, with room for
-// the screens between levels.
-int AutoplayFrameBudget(const CommandLine& cl) {
-    const float perLevel = AutoplayLevelTimeLimit(cl) + 10.0f;
-    return static_cast<int>(static_cast<float>(cl.levels.value_or(1)) * perLevel * 60.0f);
+// the screens between levels. In 64 bits: many levels at long limits pass any int.
+std::int64_t AutoplayFrameBudget(const CommandLine& cl) {
+    const double perLevel = static_cast<double>(AutoplayLevelTimeLimit(cl)) + 10.0;
+    return static_cast<std::int64_t>(static_cast<double>(cl.levels.value_or(1)) * perLevel * 60.0);
 }
 
 int RunHeadless(const CommandLine& cl) {
-    const int frames = cl.frames.value_or(cl.autoplay ? AutoplayFrameBudget(cl) : kHeadlessDefaultFrames);
+    const std::int64_t frames = cl.frames ? *cl.frames : cl.autoplay ? AutoplayFrameBudget(cl) : kHeadlessDefaultFrames;
     if (cl.screenshot) std::cerr << "cellbreak: no window, so no screenshot is written\n";
     engine::Audio::Init(engine::AudioMode::Null);
     engine::SceneManager::LoadScene(cl.scene);
-    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine::PlayerLoop::Frame(1.0f / 60.0f);
+    for (std::int64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i)
+        engine::PlayerLoop::Frame(1.0f / 60.0f);
     engine::PlayerLoop::Quit();
     return kExitOk;
 }
@@ -88,28 +95,24 @@ int Run(CommandLine cl) {
     // A level check is only worth something if it can be repeated: the same seed, the same run.
     const AutoplaySession session(cl, cl.seed.value_or(kAutoplaySeed));
     const int code = RunGame(cl);
-    return code != kExitOk ? code : session.Finish();
+    if (code != kExitOk) return code;
+    const int summary = session.Finish();
+    // A check cut short has not shown that the levels can be finished.
+    return QuitSignalReceived() ? kExitFailed : summary;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The data dir asked for, else the default, worked out only now that the options are read.
+std::optional<std::filesystem::path> DataDir(const CommandLine& cl) {
+    if (!cl.dataDir.empty()) return cl.dataDir;
     std::string error;
-    const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!parsed) {
-        std::cerr << "cellbreak: " << error << "\n" << UsageText();
-        return kExitUsage;
-    }
-    const CommandLine& cl = *parsed;
-    if (cl.help) {
-        std::cout << UsageText();
-        return kExitOk;
-    }
-    if (cl.version) {
-        std::cout << "cellbreak " << CELLBREAK_VERSION << "\n";
-        return kExitOk;
-    }
+    auto dir = DefaultDataDir(error);
+    if (!dir) std::cerr << "cellbreak: " << error << "\n";
+    return dir;
+}
 
+// Reads every asset once so that bad content stops the game before a window opens. Returns the
+// exit code when it does.
+std::optional<int> CheckContent(const CommandLine& cl) {
     const std::filesystem::path assets = cl.assetsDir.empty() ? std::filesystem::path(CELLBREAK_ASSETS_DIR) : cl.assetsDir;
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
@@ -126,10 +129,50 @@ int main(int argc, char** argv) {
     } catch (const engine::AssetError& e) {
         std::cerr << "cellbreak: " << e.what() << "\n";
         return kExitUsage;
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A link loop or a folder that cannot be read inside the assets.
+        std::cerr << "cellbreak: cannot read the content in " << assets.string() << ": " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InstallQuitSignals();
+    std::string error;
+    const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::cerr << "cellbreak: " << error << "\n" << UsageText();
+        return kExitUsage;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::cout << UsageText();
+        return kExitOk;
+    }
+    if (cl.version) {
+        std::cout << "cellbreak " << CELLBREAK_VERSION << "\n";
+        return kExitOk;
     }
 
-    engine::Log::OpenFile(cl.dataDir);
-    engine::PlayerPrefs::Open(cl.dataDir);
+    const auto dataDir = DataDir(cl);
+    if (!dataDir) return kExitUsage;
+    // Bad content stops the game before the data dir is so much as created.
+    if (const auto code = CheckContent(cl)) return *code;
+    // Held to the end of main, before anything in the folder is read or written: two copies on
+    // one folder would overwrite each other's progress.
+    const engine::DataDirLock lock = engine::DataDirLock::Acquire(*dataDir);
+    if (lock.state() == engine::DataDirLock::State::InUse) {
+        std::cerr << "cellbreak: " << dataDir->string() << ": folder in use by another cellbreak\n";
+        return kExitUsage;
+    }
+
+    engine::Log::OpenFile(*dataDir);
+    if (lock.state() == engine::DataDirLock::State::Unavailable)
+        engine::Log::Warning(lock.error() + "; another copy of the game on this folder would not be noticed");
+    engine::PlayerPrefs::Open(*dataDir);
     if (cl.resetProgress) {
         // Forget everything before any service reads it, so nothing starts from stale values.
         engine::PlayerPrefs::DeleteAll();
@@ -145,7 +188,12 @@ int main(int argc, char** argv) {
     } catch (const engine::AssetError& e) {
         std::cerr << "cellbreak: " << e.what() << "\n";
         code = kExitUsage;
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "cellbreak: cannot read the content: " << e.what() << "\n";
+        code = kExitUsage;
     }
+    if (const int signal = QuitSignalReceived())
+        std::cerr << "cellbreak: quit on " << QuitSignalName(signal) << "\n";
     // Objects go while every engine service still exists, not in static destruction order; the
     // audio device last, since sources still stop their voices as they go.
     engine::ResetEngine();

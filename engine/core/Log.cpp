@@ -1,5 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +24,20 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// A link planted under the log's name would make the game append to whatever file it names, so
+// none is followed.
+std::FILE* OpenForAppending(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "a");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
 }
 
 }  // namespace
@@ -76,7 +93,7 @@ bool Log::OpenFile(const std::filesystem::path& dataDir) {
         std::filesystem::create_directories(dataDir, ec);
         if (ec) {
             failure = ec.message();
-        } else if (std::FILE* file = std::fopen(path.c_str(), "ae")) {
+        } else if (std::FILE* file = OpenForAppending(path)) {
             state.file = file;
             state.filePath = path;
         } else {

@@ -28,8 +28,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    ProgramRun Cellbreak(const std::string& arguments) {
-        const std::string command = std::string(CELLBREAK_BINARY) + " " + arguments + " 2>&1";
+    // `environment` is a list of NAME=value settings for the program alone.
+    ProgramRun Cellbreak(const std::string& arguments, const std::string& environment = "") {
+        const std::string command = environment + " " + CELLBREAK_BINARY + " " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         ProgramRun run{-1, {}};
         char buffer[4096];
@@ -66,6 +67,43 @@ TEST_F(CommandLineTest, UsageMistakesAndBrokenContentExitWithTwo) {
         EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
     }
+}
+
+// Only plain decimal seconds within a day of game time per level; no infinity, no exponent, no
+// hexadecimal, no sign or space that the C library would quietly take.
+TEST_F(CommandLineTest, MaxSecondsTakesOnlyASaneDecimalNumber) {
+    for (const std::string refused : {"inf", "nan", "1e400", "1e30", "5e1", "2147483648", "86401", "0", "0.0", "-1",
+                                      "+5", "' 5'", "0x10", "1.", ".5", "1,5", "''"}) {
+        const ProgramRun run = Cellbreak("--headless --autoplay --levels 1 --max-seconds " + refused + " --data-dir " + DataDir());
+        EXPECT_EQ(run.exitCode, 2) << refused << "\n" << run.output;
+        EXPECT_NE(run.output.find("--max-seconds needs a decimal number of seconds above 0 and at most 86400"),
+                  std::string::npos)
+            << refused << "\n" << run.output;
+    }
+    const ProgramRun day = Cellbreak("--headless --autoplay --levels 1 --max-seconds 86400 --data-dir " + DataDir());
+    EXPECT_EQ(day.exitCode, 0) << day.output;
+    EXPECT_NE(day.output.find("1 passed, 0 failed"), std::string::npos) << day.output;
+}
+
+TEST_F(CommandLineTest, AnEmptyFolderNameIsRefused) {
+    for (const std::string option : {"--data-dir", "--assets"}) {
+        const ProgramRun run = Cellbreak("--headless --frames 1 " + option + " ''");
+        EXPECT_EQ(run.exitCode, 2) << option << "\n" << run.output;
+        EXPECT_NE(run.output.find(option + " needs a folder, not an empty name"), std::string::npos)
+            << option << "\n" << run.output;
+    }
+}
+
+// In a window through SDL's off-screen driver; machines whose GL cannot be had run headless and
+// skip.
+TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenFailsTheRunInOneLine) {
+    const ProgramRun run = Cellbreak("--frames 3 --screenshot /dev/full --data-dir " + DataDir(),
+                                     "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+    if (run.output.find("running headless") != std::string::npos) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("cellbreak: screenshot not written: cannot write /dev/full: No space left on device\n"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST_F(CommandLineTest, LevelIsStoredAsACompressedEnvelopeAndResetForgetsIt) {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "framework/gameplay/progress/GameProgressManager.h"
+#include "framework/core/ui/PopUpBase.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/autoplay/AutoplayRoute.h"
 #include "game/characters/Player.h"
@@ -61,6 +62,13 @@ void AutoplayDriver::Update() {
     if (m_tapCooldown > 0) --m_tapCooldown;
     if (!m_timedOut) m_levelTime += engine::Time::deltaTime();
 
+    // A pop-up over the screens (a notice that progress cannot be saved) is read and dismissed,
+    // as a player would, before anything under it can be tapped.
+    if (PXCore::UI::PopUpBase::IsTherePopupActive()) {
+        ReleaseFinger();
+        if (auto* popup = engine::FindObjectOfType<PXCore::UI::PopUpBase>()) Tap(popup->gameObject());
+        return;
+    }
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
         // Every level, rebuilt ones too, begins at its start screen.
         m_level = GameManager::Instance()->CurrentLevel();

@@ -207,7 +207,13 @@ void SaveDataManager::SetValue(std::string_view key, std::string_view subKey, Js
 
 bool SaveDataManager::Save() {
     SaveToDisk();
-    return engine::PlayerPrefs::Save();
+    if (engine::PlayerPrefs::Save()) {
+        return true;
+    }
+    if (m_saveFailed) {
+        m_saveFailed(engine::PlayerPrefs::SaveFailure());
+    }
+    return false;
 }
 
 void SaveDataManager::SaveToDisk() {
@@ -222,7 +228,10 @@ void SaveDataManager::DoOnApplicationPause(bool pause) {
     }
 }
 
-void SaveDataManager::DoOnApplicationQuit() { Save(); }
+void SaveDataManager::DoOnApplicationQuit() {
+    SaveToDisk();
+    engine::PlayerPrefs::Save();
+}
 
 void SaveDataManager::DeleteKey(std::string_view key, std::string_view subKey) {
     OwnerForChange(key).DeleteKey(StoredKey(key, subKey));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -68,11 +69,16 @@ public:
     template <engine::RecordElement K, engine::RecordElement V>
     void SetDictionary(std::string_view key, std::string_view subKey, const std::map<K, V>& dictionary);
 
-    // SaveToDisk, then flushes the preferences store; false when the flush failed.
+    // SaveToDisk, then flushes the preferences store; false when the flush failed, after telling
+    // the save-failed listener why.
     bool Save();
+    // Told the reason ("No space left on device") each time Save() cannot write the device.
+    using SaveFailedListener = std::function<void(const std::string& reason)>;
+    void SetSaveFailedListener(SaveFailedListener listener) { m_saveFailed = std::move(listener); }
     void SaveToDisk();
     // Saves when the application pauses, not when it resumes.
     void DoOnApplicationPause(bool pause);
+    // Saves without telling the listener: nobody is left to see it.
     void DoOnApplicationQuit();
     // Throws std::out_of_range naming the key when no bucket owns it.
     void DeleteKey(std::string_view key, std::string_view subKey);
@@ -105,6 +111,7 @@ private:
     std::unordered_map<std::string, BucketBase*> m_storageKeyBucketDict;
     std::vector<std::unique_ptr<BucketBase>> m_buckets;
     bool m_keyTableBuilt = false;
+    SaveFailedListener m_saveFailed;
 };
 
 template <engine::RecordElement T>

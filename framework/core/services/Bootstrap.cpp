@@ -12,6 +12,7 @@
 #include "framework/core/services/CoreUI.h"
 #include "framework/core/services/DeviceSettingsManager.h"
 #include "framework/core/services/NetworkSettingsManager.h"
+#include "framework/core/services/Pallix.h"
 #include "framework/core/services/UseStatsManager.h"
 #include "framework/core/services/Vavivaza.h"
 #include "framework/core/ui/PopUpSounds.h"
@@ -57,6 +58,13 @@ void Bootstrap::CreateCoreServices() {
     Vavivaza::Instance().InitialiseCoreVavivaza(m_saveDataManager, std::move(useStats), std::move(device),
                                                 std::move(coreUI), engine::Ref<Input::PXInputController>(input),
                                                 std::move(network));
+    // The log says why each time the reason changes; the player hears of it once, when it first
+    // happens, so a full disk does not cost a whole session of progress unnoticed.
+    m_saveDataManager->SetSaveFailedListener([told = false](const std::string& reason) mutable {
+        if (told) return;
+        told = true;
+        Pallix::ShowPopUpInfo(nullptr, std::string(SAVE_FAILED_NOTICE) + reason);
+    });
 }
 
 void Bootstrap::CreateAudioServices() {

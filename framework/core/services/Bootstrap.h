@@ -24,9 +24,13 @@ struct CoreUIConfig;
 
 // Creates the framework's core services once per process, in their fixed order, when the main
 // scene starts; the first bootstrap survives scene loads and any later copy removes itself.
-// Saves the store when the application pauses and when it quits.
+// Saves the store when the application pauses and when it quits. The first save that cannot
+// reach the device is shown to the player in the information pop-up.
 class Bootstrap : public engine::Behaviour {
 public:
+    // The pop-up's text, followed by the reason.
+    static constexpr const char* SAVE_FAILED_NOTICE = "Progress can't be saved: ";
+
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <utility>
+#include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace engine::prefs {
 namespace {

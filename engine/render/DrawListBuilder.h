@@ -25,9 +25,10 @@ public:
 private:
     void AddRenderer(FrameDrawList& out, Renderer& renderer);
     void AddCanvas(FrameDrawList& out, const Canvas& canvas, std::vector<CanvasDraw>& into);
-    // `pixelsPerUnit`: the canvas's scale for screen-space canvases; world-space elements ignore it
-    // and bake their texts for the size they have on screen.
-    void AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace);
+    // `canvasScale`: the scale factor of a screen-space canvas (0 in world space). `pressed` is the
+    // shrink of held controls above `object`, applied on top of the transforms.
+    void AddCanvasElements(UiGeometry& out, const GameObject& object, float canvasScale, bool screenSpace,
+                           const Matrix4x4& pressed);
 
     CanvasGeometryBuilder m_canvasBuilder;
     Matrix4x4 m_viewProjection;

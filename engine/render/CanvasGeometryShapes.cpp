@@ -1,0 +1,93 @@
+#include "engine/render/CanvasGeometryShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxCornerSegments = 16;
+
+// Alpha left at `t` (0 inside, 1 outside) of the fading band: a smooth step, so a wide band reads
+// as a soft blur rather than a hard-edged gradient.
+float Remaining(float t) { return 1.0f - t * t * (3.0f - 2.0f * t); }
+
+ColorVertex Vertex(Vector2 p, const Color& colour, const Matrix4x4& toWorld, const Rect& uvFrame) {
+    const Vector2 uv(uvFrame.width > 0 ? (p.x - uvFrame.xMin()) / uvFrame.width : 0.0f,
+                     uvFrame.height > 0 ? (uvFrame.yMax() - p.y) / uvFrame.height : 0.0f);
+    return {toWorld.MultiplyPoint3x4(Vector3(p.x, p.y, 0.0f)), uv, colour};
+}
+
+}  // namespace
+
+std::vector<Vector2> RoundedOutline(const Rect& rect, float radius, float grow, int segments) {
+    segments = std::max(segments, 0);
+    // A band grown inwards past the middle leaves a line or a point, never an inverted rectangle.
+    const Vector2 centre = rect.center();
+    const float halfW = std::max(rect.width * 0.5f + grow, 0.0f), halfH = std::max(rect.height * 0.5f + grow, 0.0f);
+    const float r = std::clamp(radius + grow, 0.0f, std::min(halfW, halfH));
+    const float left = centre.x - halfW + r, right = centre.x + halfW - r;
+    const float bottom = centre.y - halfH + r, top = centre.y + halfH - r;
+    struct Corner {
+        float x, y, startDegrees;
+    };
+    const Corner corners[4] = {{left, bottom, 180.0f}, {right, bottom, 270.0f}, {right, top, 0.0f}, {left, top, 90.0f}};
+
+    std::vector<Vector2> points;
+    points.reserve(static_cast<std::size_t>(4 * (segments + 1)));
+    for (const Corner& c : corners) {
+        for (int k = 0; k <= segments; ++k) {
+            const float degrees = c.startDegrees + (segments > 0 ? 90.0f * static_cast<float>(k) / static_cast<float>(segments) : 0.0f);
+            const float radians = degrees * Mathf::Deg2Rad;
+            points.emplace_back(c.x + r * std::cos(radians), c.y + r * std::sin(radians));
+        }
+    }
+    return points;
+}
+
+int CornerSegments(float radiusPixels) {
+    if (!(radiusPixels > 0.0f)) return 1;
+    // Keeps the chords within about a tenth of a pixel of the true arc.
+    return std::clamp(static_cast<int>(std::ceil(1.6f * std::sqrt(radiusPixels))), 2, kMaxCornerSegments);
+}
+
+void AddRoundedRect(UiGeometry& out, const Rect& rect, const RoundedFill& fill, const Color& colour,
+                    const Matrix4x4& toWorld, const UiTexture& texture, const Rect& uvFrame) {
+    if (!(rect.width > 0.0f) || !(rect.height > 0.0f)) return;
+    const float radius = std::clamp(fill.radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const float feather = std::max(fill.feather, 0.0f);
+    const int rings = feather > 0.0f ? std::max(fill.rings, 1) : 0;
+    const float innermost = -feather * 0.5f;
+
+    // The solid core as a fan around the centre.
+    const std::vector<Vector2> core = RoundedOutline(rect, radius, innermost, fill.segments);
+    std::vector<ColorVertex> fan;
+    fan.reserve(core.size() + 2);
+    fan.push_back(Vertex(rect.center(), colour, toWorld, uvFrame));
+    for (const Vector2& p : core) fan.push_back(Vertex(p, colour, toWorld, uvFrame));
+    fan.push_back(fan[1]);
+    out.AddFan(fan.data(), fan.size(), texture);
+
+    std::vector<Vector2> inner = core;
+    for (int ring = 0; ring < rings; ++ring) {
+        const float t0 = static_cast<float>(ring) / static_cast<float>(rings);
+        const float t1 = static_cast<float>(ring + 1) / static_cast<float>(rings);
+        const std::vector<Vector2> outer = RoundedOutline(rect, radius, innermost + feather * t1, fill.segments);
+        Color from = colour, to = colour;
+        from.a *= Remaining(t0);
+        to.a *= Remaining(t1);
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            const std::size_t next = (i + 1) % inner.size();
+            const ColorVertex a = Vertex(inner[i], from, toWorld, uvFrame), b = Vertex(inner[next], from, toWorld, uvFrame);
+            const ColorVertex c = Vertex(outer[next], to, toWorld, uvFrame), d = Vertex(outer[i], to, toWorld, uvFrame);
+            out.AddTriangle(a, b, c, texture);
+            out.AddTriangle(a, c, d, texture);
+        }
+        inner = outer;
+    }
+}
+
+}  // namespace engine

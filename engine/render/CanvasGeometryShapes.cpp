@@ -23,7 +23,7 @@ ColorVertex Vertex(Vector2 p, const Color& colour, const Matrix4x4& toWorld, con
 
 }  // namespace
 
-std::vector<Vector2> RoundedOutline(const Rect& rect, float radius, float grow, int segments) {
+void RoundedOutline(const Rect& rect, float radius, float grow, int segments, std::vector<Vector2>& points) {
     segments = std::max(segments, 0);
     // A band grown inwards past the middle leaves a line or a point, never an inverted rectangle.
     const Vector2 centre = rect.center();
@@ -36,8 +36,7 @@ std::vector<Vector2> RoundedOutline(const Rect& rect, float radius, float grow, 
     };
     const Corner corners[4] = {{left, bottom, 180.0f}, {right, bottom, 270.0f}, {right, top, 0.0f}, {left, top, 90.0f}};
 
-    std::vector<Vector2> points;
-    points.reserve(static_cast<std::size_t>(4 * (segments + 1)));
+    points.clear();
     for (const Corner& c : corners) {
         for (int k = 0; k <= segments; ++k) {
             const float degrees = c.startDegrees + (segments > 0 ? 90.0f * static_cast<float>(k) / static_cast<float>(segments) : 0.0f);
@@ -45,7 +44,6 @@ std::vector<Vector2> RoundedOutline(const Rect& rect, float radius, float grow, 
             points.emplace_back(c.x + r * std::cos(radians), c.y + r * std::sin(radians));
         }
     }
-    return points;
 }
 
 int CornerSegments(float radiusPixels) {
@@ -62,20 +60,22 @@ void AddRoundedRect(UiGeometry& out, const Rect& rect, const RoundedFill& fill, 
     const int rings = feather > 0.0f ? std::max(fill.rings, 1) : 0;
     const float innermost = -feather * 0.5f;
 
+    // Reused from call to call, so a steady UI allocates nothing frame after frame (main thread only).
+    static std::vector<Vector2> inner, outer;
+    static std::vector<ColorVertex> fan;
+
     // The solid core as a fan around the centre.
-    const std::vector<Vector2> core = RoundedOutline(rect, radius, innermost, fill.segments);
-    std::vector<ColorVertex> fan;
-    fan.reserve(core.size() + 2);
+    RoundedOutline(rect, radius, innermost, fill.segments, inner);
+    fan.clear();
     fan.push_back(Vertex(rect.center(), colour, toWorld, uvFrame));
-    for (const Vector2& p : core) fan.push_back(Vertex(p, colour, toWorld, uvFrame));
+    for (const Vector2& p : inner) fan.push_back(Vertex(p, colour, toWorld, uvFrame));
     fan.push_back(fan[1]);
     out.AddFan(fan.data(), fan.size(), texture);
 
-    std::vector<Vector2> inner = core;
     for (int ring = 0; ring < rings; ++ring) {
         const float t0 = static_cast<float>(ring) / static_cast<float>(rings);
         const float t1 = static_cast<float>(ring + 1) / static_cast<float>(rings);
-        const std::vector<Vector2> outer = RoundedOutline(rect, radius, innermost + feather * t1, fill.segments);
+        RoundedOutline(rect, radius, innermost + feather * t1, fill.segments, outer);
         Color from = colour, to = colour;
         from.a *= Remaining(t0);
         to.a *= Remaining(t1);
@@ -86,7 +86,7 @@ void AddRoundedRect(UiGeometry& out, const Rect& rect, const RoundedFill& fill, 
             out.AddTriangle(a, b, c, texture);
             out.AddTriangle(a, c, d, texture);
         }
-        inner = outer;
+        std::swap(inner, outer);
     }
 }
 

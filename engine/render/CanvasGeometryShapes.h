@@ -10,11 +10,11 @@
 
 namespace engine {
 
-// The outline of `rect` grown by `grow` (shrunk when negative) with corners of radius
-// `radius + grow` (a sharp corner where that is not positive), counter-clockwise from the
-// bottom-left corner, `segments + 1` points per corner. Outlines of one rectangle with the same
+// Writes over `points` the outline of `rect` grown by `grow` (shrunk when negative) with corners
+// of radius `radius + grow` (a sharp corner where that is not positive), counter-clockwise from
+// the bottom-left corner, `segments + 1` points per corner. Outlines of one rectangle with the same
 // radius and segment count but different growth are offset curves of each other, point by point.
-std::vector<Vector2> RoundedOutline(const Rect& rect, float radius, float grow, int segments);
+void RoundedOutline(const Rect& rect, float radius, float grow, int segments, std::vector<Vector2>& points);
 
 // Segments per quarter circle so that a corner `radiusPixels` across on screen looks round.
 int CornerSegments(float radiusPixels);

@@ -22,6 +22,12 @@ float DistanceToRounded(Vector2 p, const Rect& rect, float radius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
+std::vector<Vector2> Outline(const Rect& rect, float radius, float grow, int segments) {
+    std::vector<Vector2> points{{1e9f, 1e9f}};  // stale content is written over
+    engine::RoundedOutline(rect, radius, grow, segments, points);
+    return points;
+}
+
 struct OutlineCase {
     float radius;
     float grow;
@@ -32,7 +38,7 @@ class RoundedOutlineTest : public ::testing::TestWithParam<OutlineCase> {};
 TEST_P(RoundedOutlineTest, EveryPointIsTheGrowthAwayFromTheRoundedRectangle) {
     const auto [radius, grow] = GetParam();
     const Rect rect(10, 20, 200, 80);
-    const auto points = engine::RoundedOutline(rect, radius, grow, 6);
+    const auto points = Outline(rect, radius, grow, 6);
     ASSERT_EQ(points.size(), 28u);
     for (const Vector2& p : points) EXPECT_NEAR(DistanceToRounded(p, rect, radius), grow, 1e-3f) << p.x << "," << p.y;
     // Counter-clockwise: positive signed area.
@@ -51,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Growths, RoundedOutlineTest,
 
 TEST(RoundedOutlineTest, ShrinkingPastTheMiddleLeavesALineNotAnInvertedRectangle) {
     const Rect rect(0, 0, 100, 20);
-    for (const Vector2& p : engine::RoundedOutline(rect, 5, -30, 3)) {
+    for (const Vector2& p : Outline(rect, 5, -30, 3)) {
         EXPECT_FLOAT_EQ(p.y, 10.0f);
         EXPECT_GE(p.x, 20.0f - 1e-3f);
         EXPECT_LE(p.x, 80.0f + 1e-3f);

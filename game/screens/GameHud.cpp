@@ -5,6 +5,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -53,10 +55,27 @@ void GameHud::FollowPlayer(Player& player) {
     m_finishLine.Reset(FindFinishLine());
 }
 
-void GameHud::Show(engine::Text* text, int value, int& shown) {
-    if (!text || value == shown) return;
-    text->SetText(std::to_string(value));
-    shown = value;
+float GameHud::BounceScale(float elapsed) {
+    constexpr float kSeconds = 0.35f, kHeight = 0.22f;
+    if (elapsed < 0.0f || elapsed >= kSeconds) return 1.0f;
+    const float t = elapsed / kSeconds;
+    return 1.0f + kHeight * std::sin(t * engine::Mathf::PI) * (1.0f - t);
+}
+
+void GameHud::Show(engine::Text* text, int value, Counter& counter) {
+    if (!text) return;
+    const double now = engine::Time::unscaledTimePrecise();
+    if (value != counter.shown) {
+        // The first number shown is where the level starts, not a gain.
+        if (counter.shown >= 0 && value > counter.shown) counter.grewAt = now;
+        text->SetText(std::to_string(value));
+        counter.shown = value;
+    }
+    // The pill around the number bounces.
+    if (engine::Transform* pill = text->transform().parent()) {
+        const float s = counter.grewAt < 0.0 ? 1.0f : BounceScale(static_cast<float>(now - counter.grewAt));
+        if (pill->localScale().x != s) pill->SetLocalScale(engine::Vector3(s, s, 1.0f));
+    }
 }
 
 void GameHud::LateUpdate() {
@@ -79,6 +98,6 @@ void GameHud::LateUpdate() {
         }
     }
     const auto* inventory = player->GetComponent<Inventory>();
-    Show(m_keysText.Get(), inventory ? static_cast<int>(inventory->keys()) : 0, m_shownKeys);
-    Show(m_freedText.Get(), FreedPrisoners(*player), m_shownFreed);
+    Show(m_keysText.Get(), inventory ? static_cast<int>(inventory->keys()) : 0, m_keys);
+    Show(m_freedText.Get(), FreedPrisoners(*player), m_freed);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -89,6 +91,13 @@ TEST_F(GameHudTest, TheBarFollowsThePlayerTowardsTheFinishLineAndTheCountersFoll
     Step();
     EXPECT_EQ(Count("FreedCounter"), "1");
     EXPECT_EQ(Count("KeysCounter"), "1");
+    engine::Transform* pill = Part("FreedCounter");
+    float tallest = 0.0f;
+    for (int frame = 0; frame < 10; ++frame, Step()) tallest = std::max(tallest, pill->localScale().x);
+    EXPECT_GT(tallest, 1.1f) << "a counter that grows bounces";
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(pill->localScale().x, 1.0f) << "and settles";
+    EXPECT_FLOAT_EQ(Part("KeysCounter")->localScale().x, 1.0f);
 }
 
 }  // namespace

@@ -186,8 +186,9 @@ void CanvasGeometryBuilder::AddImageShadow(UiGeometry& out, const Shadow& shadow
     RoundedFill fill;
     fill.radius = image.cornerRadius();
     fill.feather = shadow.softness() * 2.0f + (pixelsPerUnit > 0.0f ? 1.0f / pixelsPerUnit : 0.0f);
-    fill.rings = 4;
-    fill.segments = CornerSegments((fill.radius + fill.feather * 0.5f) * pixelsPerUnit);
+    fill.rings = 3;
+    // A blurred outline hides its chords: half the segments of a sharp one do.
+    fill.segments = std::max(2, CornerSegments((fill.radius + fill.feather * 0.5f) * pixelsPerUnit) / 2);
     AddRoundedRect(out, Rect(visible.x + d.x, visible.y + d.y, visible.width, visible.height), fill, colour, toWorld,
                    UiTexture{}, rect);
 }

@@ -48,8 +48,9 @@ void RoundedOutline(const Rect& rect, float radius, float grow, int segments, st
 
 int CornerSegments(float radiusPixels) {
     if (!(radiusPixels > 0.0f)) return 1;
-    // Keeps the chords within about a tenth of a pixel of the true arc.
-    return std::clamp(static_cast<int>(std::ceil(1.6f * std::sqrt(radiusPixels))), 2, kMaxCornerSegments);
+    // A chord of a quarter circle cut in n strays r (1 - cos(45 deg / n)) ~ 0.3 r / n^2 from the
+    // arc: this keeps it within a quarter of a pixel, which the smoothed edge hides.
+    return std::clamp(static_cast<int>(std::ceil(1.15f * std::sqrt(radiusPixels))), 2, kMaxCornerSegments);
 }
 
 void AddRoundedRect(UiGeometry& out, const Rect& rect, const RoundedFill& fill, const Color& colour,

@@ -145,7 +145,7 @@ TEST(CornerSegmentsTest, RounderForLargerCornersWithinBounds) {
     // Chord error of a quarter circle in n segments: r (1 - cos(45 deg / n)).
     for (const float r : {4.0f, 12.0f, 40.0f, 90.0f}) {
         const float n = static_cast<float>(engine::CornerSegments(r));
-        EXPECT_LT(r * (1.0f - std::cos(engine::Mathf::PI / 4.0f / n)), 0.2f) << r;
+        EXPECT_LT(r * (1.0f - std::cos(engine::Mathf::PI / 4.0f / n)), 0.25f) << r;
     }
 }
 

@@ -190,7 +190,7 @@ void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& objec
             // A held control and everything on it shrink about its centre.
             if (const float s = selectable->pressScaleNow(); s != 1.0f) {
                 const Vector3 c = (visual * local).MultiplyPoint3x4(Vector3(r.center().x, r.center().y, 0.0f));
-                visual = Matrix4x4::Translate(c) * Matrix4x4::Scale(Vector3(s, s, 1.0f)) * Matrix4x4::Translate(-c) * visual;
+                visual = Matrix4x4::Translate(c) * Matrix4x4::Scale(Vector3(s, s, s)) * Matrix4x4::Translate(-c) * visual;
             }
         }
         const Matrix4x4 toWorld = visual * local;

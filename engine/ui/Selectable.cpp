@@ -68,6 +68,12 @@ void Selectable::SetPressed(bool pressed) {
     m_pressed = pressed;
 }
 
+void Selectable::OnDisable() {
+    m_pressed = false;
+    m_changedAt = -1.0;
+    m_scaleAtChange = 1.0f;
+}
+
 float Selectable::pressScaleNow() const { return ScaleAt(Time::unscaledTimePrecise()); }
 
 void Button::OnPointerClick(const PointerEventData&) {

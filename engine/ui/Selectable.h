@@ -51,6 +51,8 @@ public:
     void SetPressedScale(float scale) { m_PressedScale = scale; }
     void OnPointerDown(const PointerEventData&) override { SetPressed(m_Interactable); }
     void OnPointerUp(const PointerEventData&) override { SetPressed(false); }
+    // A control hidden while held comes back at rest.
+    void OnDisable() override;
     // How much the control is drawn scaled by now: 1 at rest, `m_PressedScale` fully held, a little
     // over 1 for a moment as it springs back.
     float pressScaleNow() const;

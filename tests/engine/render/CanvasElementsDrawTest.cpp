@@ -118,6 +118,17 @@ TEST_F(CanvasElementsDrawTest, AHeldButtonSinksWithItsLabelAndSpringsBackWhileIt
     StepSeconds(0.3f);
     Build();
     EXPECT_NEAR(Bounds(engine::UiTexture::Kind::None).width(), 400.0f, 0.01f) << "and settles at rest";
+
+    // Hidden while held (a pop-up closing under the finger), it comes back at rest.
+    PressPointer({540, 960});
+    StepSeconds(0.2f);
+    button->SetActive(false);
+    ReleasePointer();
+    Step();
+    button->SetActive(true);
+    Build();
+    EXPECT_FALSE(control->pressed());
+    EXPECT_NEAR(Bounds(engine::UiTexture::Kind::None).width(), 400.0f, 0.01f);
 }
 
 TEST_F(CanvasElementsDrawTest, AShadowIsDrawnBeneathItsImageOffsetSoftAndFadingWithIt) {

@@ -235,7 +235,7 @@ TEST_F(CanvasElementsDrawTest, TextIsPixelExactAtEveryWindowSize) {
     text->SetText("Level 12 - keys 3/4");
     text->SetFontSize(64);
 
-    for (const auto [width, height] : {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {1440, 2560}, {1280, 720}, {833, 1111}}) {
+    for (const auto& [width, height] : {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {1440, 2560}, {1280, 720}, {833, 1111}}) {
         UseScreen(width, height);
         Build();
         const float scale = canvas->scaleFactor();

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LineRibbon.h"
@@ -100,8 +102,22 @@ bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const
 
 }  // namespace
 
+bool DrawListBuilder::ScreenSettled() {
+    // While a window is being dragged to a new size, every frame has another size; baking glyphs
+    // exactly for each would leave atlases behind by the hundred.
+    constexpr double kSettleSeconds = 0.25;
+    const double now = Time::unscaledTimePrecise();
+    if (Screen::width() != m_screenWidth || Screen::height() != m_screenHeight) {
+        if (m_screenWidth >= 0) m_resizedAt = now;  // the first size seen is no resize
+        m_screenWidth = Screen::width();
+        m_screenHeight = Screen::height();
+    }
+    return now - m_resizedAt >= kSettleSeconds;
+}
+
 void DrawListBuilder::Build(FrameDrawList& out) {
     out.Clear();
+    m_screenSettled = ScreenSettled();
     m_worldCanvases.clear();
     m_screenCanvases.clear();
 
@@ -197,8 +213,10 @@ void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& objec
         const float pixelsPerUnit = screenSpace ? toWorld.MultiplyVector(Vector3::up()).magnitude()
                                                 : ScreenPixelsPerUnit(m_viewProjection, m_viewportHeight, toWorld);
         // Glyphs at their canvas's own scale are baked at their exact size on screen and put on
-        // whole pixels; scaled ones (animated, pressed, in the world) take the nearest ladder height.
-        const bool atCanvasScale = screenSpace && std::fabs(pixelsPerUnit - canvasScale) <= 1e-3f * canvasScale;
+        // whole pixels; scaled ones (animated, pressed, in the world, or on a screen being
+        // resized) take the nearest ladder height.
+        const bool atCanvasScale =
+            screenSpace && m_screenSettled && std::fabs(pixelsPerUnit - canvasScale) <= 1e-3f * canvasScale;
         auto glyphPixelsPerUnit = [&](float size) {
             return atCanvasScale ? pixelsPerUnit : LadderPixelsPerUnit(pixelsPerUnit, size);
         };

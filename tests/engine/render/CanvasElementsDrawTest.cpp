@@ -238,6 +238,8 @@ TEST_F(CanvasElementsDrawTest, TextIsPixelExactAtEveryWindowSize) {
     for (const auto& [width, height] : {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {1440, 2560}, {1280, 720}, {833, 1111}}) {
         UseScreen(width, height);
         Build();
+        StepSeconds(0.3f);  // the window has kept its new size
+        Build();
         const float scale = canvas->scaleFactor();
         ASSERT_FALSE(list.geometry.commands().empty());
         const engine::FontAtlas* font = list.geometry.commands()[0].texture.font;
@@ -257,6 +259,26 @@ TEST_F(CanvasElementsDrawTest, TextIsPixelExactAtEveryWindowSize) {
             EXPECT_NEAR(topLeft.y - bottomLeft.y, texelsTall, 1e-3f);
         }
     }
+}
+
+TEST_F(CanvasElementsDrawTest, TextOnAScreenBeingResizedTakesTheLadderAndIsExactOnceTheSizeHolds) {
+    if (!engine::FontLibrary::Atlas(40)) GTEST_SKIP() << "no UI font on this machine";
+    auto* text = Element("Label", {900, 200})->AddComponent<engine::Text>();
+    text->SetText("Level 7");
+    text->SetFontSize(70);
+    auto bakedHeight = [&] {
+        Build();
+        return list.geometry.commands().at(0).texture.font->pixelHeight();
+    };
+    EXPECT_EQ(bakedHeight(), 70) << "the first size is no resize";
+    // A drag: another size every frame.
+    for (int width = 1000; width > 900; width -= 10) {
+        UseScreen(width, 1900 - (1000 - width));
+        const int height = bakedHeight();
+        EXPECT_TRUE(height == 56 || height == 64 || height == 80) << height << " is not a ladder height";
+    }
+    StepSeconds(0.3f);
+    EXPECT_EQ(bakedHeight(), static_cast<int>(std::lround(70.0f * canvas->scaleFactor())));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LineRibbon.h"
@@ -13,8 +15,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -50,9 +55,10 @@ bool DrawnOnItsOwn(const GameObject& object) {
 
 float DepthInView(const Matrix4x4& view, const Vector3& world) { return -view.MultiplyPoint3x4(world).z; }
 
-// Bake heights for texts on world-space canvases come from this ladder, so that a notice growing
-// or shrinking on screen reuses a handful of atlases instead of baking one per frame.
-constexpr std::array<int, 19> kWorldTextBakeHeights = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192};
+// Bake heights for glyphs drawn scaled (on world-space canvases, or animated) come from this
+// ladder, so that a notice growing or shrinking on screen reuses a handful of atlases instead of
+// baking one per frame.
+constexpr std::array<int, 19> kLadderBakeHeights = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192};
 
 // How many screen pixels one local unit of a world-space canvas element covers vertically at its
 // origin, seen through `viewProjection` on a viewport `viewportHeight` pixels tall.
@@ -64,14 +70,15 @@ float ScreenPixelsPerUnit(const Matrix4x4& viewProjection, float viewportHeight,
     return (ndcB - ndcA).magnitude() * 0.5f * viewportHeight;
 }
 
-// The ladder's height nearest to what a text of `fontSize` units needs at `pixelsPerUnit`,
+// The ladder's height nearest to what glyphs `size` units tall need at `pixelsPerUnit`,
 // expressed again as pixels per unit.
-float WorldTextPixelsPerUnit(float pixelsPerUnit, int fontSize) {
-    const float wanted = pixelsPerUnit * static_cast<float>(fontSize);
-    int best = kWorldTextBakeHeights.front();
-    for (const int height : kWorldTextBakeHeights)
+float LadderPixelsPerUnit(float pixelsPerUnit, float size) {
+    if (!(size > 0.0f)) return pixelsPerUnit;
+    const float wanted = pixelsPerUnit * size;
+    int best = kLadderBakeHeights.front();
+    for (const int height : kLadderBakeHeights)
         if (std::fabs(static_cast<float>(height) - wanted) < std::fabs(static_cast<float>(best) - wanted)) best = height;
-    return static_cast<float>(best) / static_cast<float>(fontSize);
+    return static_cast<float>(best) / size;
 }
 
 // A sphere around the mesh's bounds, in world space, against the six planes of the view volume
@@ -95,8 +102,22 @@ bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const
 
 }  // namespace
 
+bool DrawListBuilder::ScreenSettled() {
+    // While a window is being dragged to a new size, every frame has another size; baking glyphs
+    // exactly for each would leave atlases behind by the hundred.
+    constexpr double kSettleSeconds = 0.25;
+    const double now = Time::unscaledTimePrecise();
+    if (Screen::width() != m_screenWidth || Screen::height() != m_screenHeight) {
+        if (m_screenWidth >= 0) m_resizedAt = now;  // the first size seen is no resize
+        m_screenWidth = Screen::width();
+        m_screenHeight = Screen::height();
+    }
+    return now - m_resizedAt >= kSettleSeconds;
+}
+
 void DrawListBuilder::Build(FrameDrawList& out) {
     out.Clear();
+    m_screenSettled = ScreenSettled();
     m_worldCanvases.clear();
     m_screenCanvases.clear();
 
@@ -168,29 +189,65 @@ void DrawListBuilder::AddCanvas(FrameDrawList& out, const Canvas& canvas, std::v
     CanvasDraw draw;
     draw.firstCommand = out.geometry.commands().size();
     const bool screenSpace = canvas.renderMode() == RenderMode::ScreenSpaceOverlay;
-    // World-space elements work out their own scale from the camera.
-    AddCanvasElements(out.geometry, canvas.gameObject(), screenSpace ? canvas.scaleFactor() : 0.0f, screenSpace);
+    AddCanvasElements(out.geometry, canvas.gameObject(), screenSpace ? canvas.scaleFactor() : 0.0f, screenSpace,
+                      Matrix4x4::identity());
     draw.commandCount = out.geometry.commands().size() - draw.firstCommand;
     if (draw.commandCount > 0) into.push_back(draw);
 }
 
-void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace) {
+void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& object, float canvasScale, bool screenSpace,
+                                        const Matrix4x4& pressed) {
     if (!object.activeInHierarchy()) return;
+    Matrix4x4 visual = pressed;
     if (const auto* rect = object.GetComponent<RectTransform>()) {
-        const Matrix4x4 toWorld = object.transform().localToWorldMatrix();
+        const Rect r = rect->rect();
+        const Matrix4x4 local = object.transform().localToWorldMatrix();
+        if (const auto* selectable = object.GetComponent<Selectable>(); selectable && selectable->isActiveAndEnabled()) {
+            // A held control and everything on it shrink about its centre.
+            if (const float s = selectable->pressScaleNow(); s != 1.0f) {
+                const Vector3 c = (visual * local).MultiplyPoint3x4(Vector3(r.center().x, r.center().y, 0.0f));
+                visual = Matrix4x4::Translate(c) * Matrix4x4::Scale(Vector3(s, s, s)) * Matrix4x4::Translate(-c) * visual;
+            }
+        }
+        const Matrix4x4 toWorld = visual * local;
+        const float pixelsPerUnit = screenSpace ? toWorld.MultiplyVector(Vector3::up()).magnitude()
+                                                : ScreenPixelsPerUnit(m_viewProjection, m_viewportHeight, toWorld);
+        // Glyphs at their canvas's own scale are baked at their exact size on screen and put on
+        // whole pixels; scaled ones (animated, pressed, in the world, or on a screen being
+        // resized) take the nearest ladder height.
+        const bool atCanvasScale =
+            screenSpace && m_screenSettled && std::fabs(pixelsPerUnit - canvasScale) <= 1e-3f * canvasScale;
+        auto glyphPixelsPerUnit = [&](float size) {
+            return atCanvasScale ? pixelsPerUnit : LadderPixelsPerUnit(pixelsPerUnit, size);
+        };
+        const Shadow* shadow = object.GetComponent<Shadow>();
+        if (shadow && !shadow->isActiveAndEnabled()) shadow = nullptr;
+        auto shadowColour = [&](const Graphic& g) {
+            Color c = shadow->effectColor();
+            c.a *= g.color().a;
+            return c;
+        };
+        const Matrix4x4 shadowToWorld =
+            shadow ? toWorld * Matrix4x4::Translate(Vector3(shadow->effectDistance().x, shadow->effectDistance().y, 0.0f)) : toWorld;
+
         for (const auto& component : object.components()) {
-            if (const auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled())
-                m_canvasBuilder.AddImage(out, *image, rect->rect(), toWorld);
-            else if (const auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled() && text->fontSize() > 0)
-                m_canvasBuilder.AddText(out, *text, rect->rect(), toWorld,
-                                        screenSpace ? pixelsPerUnit
-                                                    : WorldTextPixelsPerUnit(ScreenPixelsPerUnit(m_viewProjection, m_viewportHeight, toWorld),
-                                                                             text->fontSize()));
+            if (const auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
+                if (shadow) m_canvasBuilder.AddImageShadow(out, *shadow, *image, r, toWorld, pixelsPerUnit);
+                m_canvasBuilder.AddImage(out, *image, r, toWorld, pixelsPerUnit);
+            } else if (const auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled() && text->fontSize() > 0) {
+                const float ppu = glyphPixelsPerUnit(static_cast<float>(text->fontSize()));
+                if (shadow) m_canvasBuilder.AddText(out, *text, r, shadowToWorld, ppu, atCanvasScale, shadowColour(*text));
+                m_canvasBuilder.AddText(out, *text, r, toWorld, ppu, atCanvasScale, text->color());
+            } else if (const auto* icon = dynamic_cast<const Icon*>(component.get()); icon && icon->enabled()) {
+                const float ppu = glyphPixelsPerUnit(std::min(r.width, r.height));
+                if (shadow) m_canvasBuilder.AddIcon(out, *icon, r, shadowToWorld, ppu, atCanvasScale, shadowColour(*icon));
+                m_canvasBuilder.AddIcon(out, *icon, r, toWorld, ppu, atCanvasScale, icon->color());
+            }
         }
     }
     for (const Transform* child : object.transform().children()) {
         if (screenSpace && DrawnOnItsOwn(child->gameObject())) continue;
-        AddCanvasElements(out, child->gameObject(), pixelsPerUnit, screenSpace);
+        AddCanvasElements(out, child->gameObject(), canvasScale, screenSpace, visual);
     }
 }
 

@@ -25,11 +25,19 @@ public:
 private:
     void AddRenderer(FrameDrawList& out, Renderer& renderer);
     void AddCanvas(FrameDrawList& out, const Canvas& canvas, std::vector<CanvasDraw>& into);
-    // `pixelsPerUnit`: the canvas's scale for screen-space canvases; world-space elements ignore it
-    // and bake their texts for the size they have on screen.
-    void AddCanvasElements(UiGeometry& out, const GameObject& object, float pixelsPerUnit, bool screenSpace);
+    // `canvasScale`: the scale factor of a screen-space canvas (0 in world space). `pressed` is the
+    // shrink of held controls above `object`, applied on top of the transforms.
+    void AddCanvasElements(UiGeometry& out, const GameObject& object, float canvasScale, bool screenSpace,
+                           const Matrix4x4& pressed);
+
+    // Notes a change of screen size; true once the size has held for a moment.
+    bool ScreenSettled();
 
     CanvasGeometryBuilder m_canvasBuilder;
+    int m_screenWidth = -1;
+    int m_screenHeight = -1;
+    double m_resizedAt = -1e9;  // unscaled time of the last change of screen size
+    bool m_screenSettled = true;
     Matrix4x4 m_viewProjection;
     float m_viewportHeight = 0.0f;
     std::vector<std::pair<float, Canvas*>> m_worldCanvases;  // view depth first, for sorting

@@ -1,5 +1,6 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/FontAtlas.h"
@@ -95,6 +96,18 @@ std::u32string DecodeUtf8(std::string_view text) {
         i += static_cast<std::size_t>(extra) + 1;
     }
     return out;
+}
+
+float MeasureWidth(const FontAtlas& font, std::string_view utf8, float fontSize) {
+    const std::u32string text = DecodeUtf8(utf8);
+    float widest = 0.0f;
+    for (std::size_t begin = 0; begin <= text.size();) {
+        std::size_t end = text.find(U'\n', begin);
+        if (end == std::u32string::npos) end = text.size();
+        widest = std::max(widest, Advance(font, text, begin, end));
+        begin = end + 1;
+    }
+    return widest * fontSize / static_cast<float>(font.pixelHeight());
 }
 
 void LayoutText(const FontAtlas& font, std::string_view utf8, float fontSize, const Rect& rect, TextAnchor alignment,

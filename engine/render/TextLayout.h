@@ -24,6 +24,9 @@ struct GlyphQuad {
 void LayoutText(const FontAtlas& font, std::string_view text, float fontSize, const Rect& rect, TextAnchor alignment,
                 std::vector<GlyphQuad>& out);
 
+// Width of the widest line of `text` (explicit breaks only) with the font `fontSize` units high.
+float MeasureWidth(const FontAtlas& font, std::string_view text, float fontSize);
+
 // Code points of UTF-8 text; malformed bytes read as U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 

@@ -2,10 +2,12 @@
 # library of its own so that headless programs and tests link no GL.
 target_sources(cellbreak_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CanvasGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CanvasGeometryShapes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawListBuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FontAtlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IconCodePoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineRibbon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextLayout.cpp)
 

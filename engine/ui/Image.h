@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// A solid or textured rectangle; filled images show only fillAmount of themselves.
+// A solid or textured rectangle, its corners rounded by `m_CornerRadius` (canvas units); filled
+// images show only fillAmount of themselves.
 class Image : public Graphic {
 public:
     enum class Type { Simple, Filled };
@@ -22,6 +23,8 @@ public:
     // Texture path under the assets root (a PNG); empty draws a solid colour.
     const std::string& sprite() const { return m_Sprite; }
     void SetSprite(std::string path) { m_Sprite = std::move(path); }
+    float cornerRadius() const { return m_CornerRadius; }
+    void SetCornerRadius(float radius) { m_CornerRadius = radius < 0 ? 0 : radius; }
 
     void Reflect(Fields& f) override;
 
@@ -31,6 +34,7 @@ private:
     int m_FillOrigin = 0;
     float m_FillAmount = 1.0f;
     std::string m_Sprite;
+    float m_CornerRadius = 0.0f;
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -37,7 +42,39 @@ void CallList::Invoke() const {
 
 void CallList::Reflect(Fields& f) { f("m_PersistentCalls", m_calls); }
 
-void Selectable::Reflect(Fields& f) { f("m_Interactable", m_Interactable); }
+void Selectable::Reflect(Fields& f) {
+    f("m_Interactable", m_Interactable);
+    f("m_PressedScale", m_PressedScale);
+}
+
+float Selectable::ScaleAt(double now) const {
+    if (m_changedAt < 0.0) return 1.0f;
+    const auto elapsed = static_cast<float>(now - m_changedAt);
+    if (m_pressed) {
+        const float t = std::min(1.0f, elapsed / kPressSeconds);
+        const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+        return m_scaleAtChange + (m_PressedScale - m_scaleAtChange) * eased;
+    }
+    // Springs back past its size and settles: a damped swing over the release.
+    const float t = std::min(1.0f, elapsed / kReleaseSeconds);
+    return 1.0f - (1.0f - m_scaleAtChange) * std::cos(t * Mathf::PI * 1.5f) * (1.0f - t);
+}
+
+void Selectable::SetPressed(bool pressed) {
+    if (pressed == m_pressed) return;
+    const double now = Time::unscaledTimePrecise();
+    m_scaleAtChange = ScaleAt(now);
+    m_changedAt = now;
+    m_pressed = pressed;
+}
+
+void Selectable::OnDisable() {
+    m_pressed = false;
+    m_changedAt = -1.0;
+    m_scaleAtChange = 1.0f;
+}
+
+float Selectable::pressScaleNow() const { return ScaleAt(Time::unscaledTimePrecise()); }
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (m_Interactable && isActiveAndEnabled()) m_OnClick.Invoke();

@@ -36,19 +36,39 @@ private:
     std::vector<std::function<void()>> m_listeners;
 };
 
-// A control the pointer can press; pressing selects it in the event system.
+// A control the pointer can press; pressing selects it in the event system. While held it sinks
+// to `m_PressedScale` of its size and springs back when let go (drawing only: what the pointer
+// hits stays where it is), timed on the unscaled clock so it also moves while the game is paused.
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
 public:
+    static constexpr float kPressSeconds = 0.07f;
+    static constexpr float kReleaseSeconds = 0.22f;
+
     bool interactable() const { return m_Interactable; }
     void SetInteractable(bool on) { m_Interactable = on; }
     bool pressed() const { return m_pressed; }
-    void OnPointerDown(const PointerEventData&) override { m_pressed = m_Interactable; }
-    void OnPointerUp(const PointerEventData&) override { m_pressed = false; }
+    float pressedScale() const { return m_PressedScale; }
+    void SetPressedScale(float scale) { m_PressedScale = scale; }
+    void OnPointerDown(const PointerEventData&) override { SetPressed(m_Interactable); }
+    void OnPointerUp(const PointerEventData&) override { SetPressed(false); }
+    // A control hidden while held comes back at rest.
+    void OnDisable() override;
+    // How much the control is drawn scaled by now: 1 at rest, `m_PressedScale` fully held, a little
+    // over 1 for a moment as it springs back.
+    float pressScaleNow() const;
     void Reflect(Fields& f) override;
 
 protected:
     bool m_Interactable = true;
     bool m_pressed = false;
+
+private:
+    void SetPressed(bool pressed);
+    float ScaleAt(double now) const;
+
+    float m_PressedScale = 0.93f;
+    double m_changedAt = -1.0;  // unscaled time of the last press or release
+    float m_scaleAtChange = 1.0f;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

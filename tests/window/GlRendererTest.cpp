@@ -12,6 +12,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "support/HeadlessFixture.h"
 
 using engine::Color;
@@ -119,6 +123,32 @@ TEST_F(GlRendererTest, NearerOpaqueSurfacesHideFartherOnes) {
     const Rgb centre = At(32, 32);
     EXPECT_GT(centre.b, 240);
     EXPECT_LT(centre.r + centre.g, 10);
+}
+
+// Rounding and the shadow are geometry with fading vertex alpha; drawn for real, the corner shows
+// what is behind, the edge is smoothed and the shadow darkens only near the panel.
+TEST_F(GlRendererTest, RoundedPanelsShowTheBackgroundInTheirCornersAndCastASoftShadow) {
+    engine::Camera::main()->SetBackgroundColor(Color::gray());
+    GameObject* canvas = Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* panel = Create("Panel", canvas);
+    panel->AddComponent<engine::RectTransform>()->SetSizeDelta({41, 40});  // its side edges fall mid-pixel
+    panel->AddComponent<engine::Image>()->SetCornerRadius(12);
+    auto* shadow = panel->AddComponent<engine::Shadow>();
+    shadow->SetEffectColor(Color(0, 0, 0, 0.6f));
+    shadow->SetEffectDistance({0, -4});
+    shadow->SetSoftness(3);
+    Render();
+
+    const Rgb background = At(2, 62);
+    EXPECT_GT(At(32, 32).r, 240) << "the panel";
+    EXPECT_NEAR(At(13, 50).r, background.r, 3) << "the rounded-off corner shows the background";
+    const int edge = At(11, 32).r;  // the pixel the left edge runs through the middle of
+    EXPECT_GT(edge, background.r + 10);
+    EXPECT_LT(edge, 240) << "a smoothed edge, neither background nor panel";
+    EXPECT_LT(At(32, 10).r, background.r - 20) << "the shadow under the panel";
+    EXPECT_NEAR(At(32, 2).r, background.r, 3) << "fading out a few pixels further down";
 }
 
 }  // namespace

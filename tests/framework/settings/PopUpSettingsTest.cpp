@@ -128,6 +128,9 @@ TEST_F(PopUpSettingsTest, OpenedWithEffectsOffShowsOffAndEachPressSlidesTheSwitc
     StepSeconds(0.5f);
     EXPECT_NEAR(Part(popup, SOUND_TOGGLE).transform().Find("Knob")->localPosition().x, 70.0f, 0.01f)
         << "the knob slid to the on side";
+    EXPECT_TRUE(Part(popup, SOUND_TOGGLE).transform().Find("Knob/GlyphOn")->gameObject().activeSelf())
+        << "and shows the speaker sounding";
+    EXPECT_FALSE(Part(popup, SOUND_TOGGLE).transform().Find("Knob/GlyphOff")->gameObject().activeSelf());
 
     Tap(Part(popup, SOUND_TOGGLE));
     EXPECT_FALSE(Pallix::Audio().SFXEnabled());
@@ -135,6 +138,10 @@ TEST_F(PopUpSettingsTest, OpenedWithEffectsOffShowsOffAndEachPressSlidesTheSwitc
     Step();  // the animator reports the new state from its next update
     EXPECT_EQ(toggle.GetCurrentAnim(), PopUpSettings::ANIM_SLIDEOFF);
     EXPECT_EQ(EffectsSource().clip()->name(), "ButtonNegative");
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Part(popup, SOUND_TOGGLE).transform().Find("Knob/GlyphOff")->gameObject().activeSelf())
+        << "a silenced speaker once off";
+    EXPECT_FALSE(Part(popup, SOUND_TOGGLE).transform().Find("Knob/GlyphOn")->gameObject().activeSelf());
 }
 
 TEST_F(PopUpSettingsTest, TheHapticsRowShowsOnlyOnCapableDevicesWithTheStoredSwitch) {

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/core/save/ProjectSaveDataInterface.h"
 #include "framework/core/services/Bootstrap.h"
@@ -100,6 +101,24 @@ TEST_F(GameScreensTest, StartIsIgnoredDuringTheFadeAndStartsPlayAfterIt) {
     EXPECT_NE(Top<GameScreen>(), nullptr);
     EXPECT_EQ(startGames, 1) << "the game screen starts play on its first frame";
     EXPECT_EQ(ScreenManager::Instance()->GetScreenStackCount(), 1) << "the start screen was replaced";
+}
+
+TEST_F(GameScreensTest, TheStartPillSinksUnderTheThumbAndStartsPlayLikeTheRestOfTheScreen) {
+    GameScreenManager::PushScreen(ScreenID::START_SCREEN);
+    Step();
+    StepSeconds(0.6f);
+    auto* start = Top<StartScreen>();
+    ASSERT_NE(start, nullptr);
+    engine::Transform* pill = start->transform().Find("StartButton/StartPill");
+    ASSERT_NE(pill, nullptr);
+    const auto corners = pill->gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+    PressPointer({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    Step();
+    EXPECT_TRUE(pill->gameObject().GetComponent<engine::Button>()->pressed()) << "the pill, not the whole screen, is held";
+    ReleasePointer();
+    Step();
+    EXPECT_NE(Top<GameScreen>(), nullptr);
+    EXPECT_EQ(startGames, 1);
 }
 
 TEST_F(GameScreensTest, WithNoFadeTheFirstPressAfterTheFirstFrameStarts) {

@@ -132,8 +132,20 @@ engine::Mesh MarkerArrow() {
     return b.Finish("Meshes/Figure/MarkerArrow");
 }
 
+// Over a guard that has seen someone: an exclamation mark, round all the way so it reads from
+// every side.
+engine::Mesh AlertMark() {
+    MeshBuilder b;
+    b.Place(Matrix4x4::TRS({0.0f, 0.3f, 0.0f}, Quaternion::identity(), {0.16f, 0.28f, 0.16f}));
+    b.Capsule(kSmallSegments, 3);
+    b.Place(At({0.0f, -0.22f, 0.0f}, {0.17f, 0.17f, 0.17f}));
+    b.Sphere(kSmallSegments, kSmallRings);
+    return b.Finish("Meshes/Figure/AlertMark");
+}
+
 }  // namespace
 
+ENGINE_REGISTER_MESH("Meshes/Figure/AlertMark", AlertMark);
 ENGINE_REGISTER_MESH("Meshes/Figure/Head", Head);
 ENGINE_REGISTER_MESH("Meshes/Figure/GuardHead", GuardHead);
 ENGINE_REGISTER_MESH("Meshes/Figure/Hand", Hand);

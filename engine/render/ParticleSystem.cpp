@@ -42,10 +42,8 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
-    if (!m_emitting || m_emissionRate <= 0.0f) {
-        m_emissionDebt = 0.0f;
-        return;
-    }
+    // What is owed stays below one particle, so a trail paused for a frame picks up where it was.
+    if (!m_emitting || m_emissionRate <= 0.0f) return;
     m_emissionDebt += m_emissionRate * dt;
     const int due = static_cast<int>(std::floor(m_emissionDebt));
     m_emissionDebt -= static_cast<float>(due);

@@ -1,7 +1,10 @@
 #include "game/feedback/CharacterFeedback.h"
 
+#include <cmath>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/packages/vcam/CameraBrain.h"
 #include "engine/render/Camera.h"
@@ -39,11 +42,15 @@ void CharacterFeedback::Update() {
     m_lastHealth = character->Health();
 
     const float dt = engine::Time::deltaTime();
+    if (dt <= 0.0f) return;
     const engine::Vector3 position = transform().position();
     engine::Vector3 moved = position - m_lastPosition;
     moved.y = 0.0f;
     m_lastPosition = position;
-    Run(dt > 0.0f && !character->IsDead() && moved.magnitude() / dt >= m_runSpeed);
+    // Bodies move in physics steps, which not every frame has: the speed is smoothed over a few
+    // frames so that a run does not flicker in and out.
+    m_speed = engine::Mathf::Lerp(m_speed, moved.magnitude() / dt, 1.0f - std::exp(-dt / SPEED_SMOOTHING));
+    Run(!character->IsDead() && m_speed >= m_runSpeed);
 }
 
 void CharacterFeedback::TookHit() {

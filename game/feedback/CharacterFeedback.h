@@ -37,8 +37,11 @@ private:
     float m_shakeOnHit = 0.0f;        // metres
     float m_shakeDuration = 0.25f;    // seconds
 
+    static constexpr float SPEED_SMOOTHING = 0.08f;  // seconds
+
     // Run time.
     engine::Ref<Character> m_character;
+    float m_speed = 0.0f;
     float m_lastHealth = 0.0f;
     engine::Vector3 m_lastPosition;
     float m_untilFootstep = 0.0f;

@@ -25,6 +25,9 @@ constexpr float kOvershoot = 1.35f;
 constexpr float kBobHeight = 0.06f;
 constexpr float kBobHertz = 2.0f;
 constexpr int kIgnoreRaycastLayer = 2;
+// The fan moves with the guard between redraws; only where walls cut it is refreshed, at a third
+// of the frame rate, which saves two thirds of its rays over a long chase.
+constexpr int kFramesPerRedraw = 3;
 
 float PopScale(float t) {
     if (t >= kPopTime) return 1.0f;
@@ -79,6 +82,7 @@ void GuardAlertFeedback::LateUpdate() {
 void GuardAlertFeedback::SetAlerted(bool alerted) {
     m_alerted = alerted;
     m_alertTime = 0.0f;
+    m_framesAlerted = 0;
     if (engine::GameObject* mark = m_alertMark.Get()) mark->SetActive(alerted);
     for (const ChaseCone& chase : m_chaseCones) {
         if (engine::MeshRenderer* view = chase.view.Get()) view->gameObject().SetActive(alerted);
@@ -93,7 +97,7 @@ void GuardAlertFeedback::ShowChase() {
         engine::MeshRenderer* view = chase.view.Get();
         if (!cone || !view || !cone->mesh()) continue;
         // The cone's object is inactive now, so its fan is rebuilt here, from where the guard stands.
-        cone->DrawFieldOfView();
+        if (m_framesAlerted % kFramesPerRedraw == 0) cone->DrawFieldOfView();
         auto* filter = view->GetComponent<engine::MeshFilter>();
         if (const auto& drawn = cone->GetComponent<engine::MeshFilter>()->sharedMesh(); filter->sharedMesh() != drawn)
             filter->SetSharedMesh(drawn);
@@ -104,4 +108,5 @@ void GuardAlertFeedback::ShowChase() {
         const float bob = std::sin(m_alertTime * kBobHertz * 2.0f * engine::Mathf::PI) * kBobHeight;
         mark->transform().SetLocalPosition(m_markPosition + engine::Vector3(0.0f, bob, 0.0f));
     }
+    ++m_framesAlerted;
 }

@@ -48,5 +48,6 @@ private:
     engine::Vector3 m_markScale{1, 1, 1};
     engine::Vector3 m_markPosition;
     float m_alertTime = 0.0f;
+    int m_framesAlerted = 0;
     bool m_alerted = false;
 };

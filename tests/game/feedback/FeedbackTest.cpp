@@ -70,6 +70,15 @@ TEST_F(FeedbackTest, AFreedPrisonerBurstsOnceAndADrawnOutRunRaisesDust) {
     }
     EXPECT_TRUE(burstSeen);
     EXPECT_TRUE(dustSeen) << "the player ran at full speed";
+    // Frames of 1/60 s see a physics step of 1/50 s in five frames of six: the run must not
+    // flicker out in the frames without one.
+    int runningFrames = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        runningFrames += dust.emitting() ? 1 : 0;
+    }
+    EXPECT_EQ(runningFrames, 60);
+    EXPECT_FALSE(dust.particles().empty());
     m_player->ControlStop();
     StepSeconds(1.5f);
     EXPECT_TRUE(burst.particles().empty()) << "one burst; following on does not burst again";

@@ -101,7 +101,7 @@ engine::Mesh Leg() {
 engine::Mesh MarkerRing() {
     MeshBuilder b;
     constexpr int segments = 24;
-    constexpr float inner = 0.42f, outer = 0.58f;
+    constexpr float inner = 0.5f, outer = 0.72f;
     for (int s = 0; s <= segments; ++s) {
         const float yaw = 2.0f * engine::Mathf::PI * static_cast<float>(s) / segments;
         const Vector3 dir(std::sin(yaw), 0.0f, std::cos(yaw));

@@ -19,6 +19,7 @@
 #include "game/characters/Prisoner.h"
 #include "game/events/GameplayEvents.h"
 #include "game/feedback/GuardAlertFeedback.h"
+#include "game/level/Inventory.h"
 
 namespace {
 
@@ -136,6 +137,29 @@ TEST_F(FeedbackTest, AChasingGuardShowsItsMarkAndConesTurningRedUntilItStops) {
     EXPECT_FALSE(feedback->alerted());
     EXPECT_FALSE(mark->activeSelf());
     for (engine::GameObject* cone : cones) EXPECT_FALSE(cone->activeSelf());
+}
+
+TEST_F(FeedbackTest, TakingAKeySparklesOnceAndUsingItDoesNot) {
+    StartLevel();
+    engine::GameObject* key = engine::Instantiate(*engine::Resources::Load("Prefabs/Level/Key"));
+    key->transform().SetPosition({0, 0, 2});
+    Step(2);
+    engine::ParticleSystem& sparkle = Effect(*m_player, "KeySparkle");
+    EXPECT_TRUE(sparkle.particles().empty());
+
+    auto* inventory = m_player->GetComponent<Inventory>();
+    m_player->ControlStart();
+    m_player->ControlChanged({0.0f, 0.5f});
+    for (int i = 0; i < 120 && inventory->keys() == 0; ++i) StepPhysics(1);
+    m_player->ControlStop();
+    ASSERT_EQ(inventory->keys(), 1);
+    Step();
+    EXPECT_FALSE(sparkle.particles().empty());
+
+    StepSeconds(1.5f);
+    inventory->UseObject(Inventory::ObjectType::Key);
+    Step();
+    EXPECT_TRUE(sparkle.particles().empty()) << "opening a door with the key is not taking one";
 }
 
 }  // namespace

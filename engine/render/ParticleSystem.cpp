@@ -44,8 +44,10 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
     // What is owed stays below one particle, so a trail paused for a frame picks up where it was.
     if (!m_emitting || m_emissionRate <= 0.0f) return;
-    m_emissionDebt += m_emissionRate * dt;
-    const int due = static_cast<int>(std::floor(m_emissionDebt));
+    // Never more than there is room for, so a huge rate in content cannot overflow the count.
+    const float room = static_cast<float>(std::max(0, m_maxParticles - static_cast<int>(m_particles.size())));
+    m_emissionDebt = std::min(m_emissionDebt + m_emissionRate * dt, room + 1.0f);
+    const int due = static_cast<int>(std::min(std::floor(m_emissionDebt), room));
     m_emissionDebt -= static_cast<float>(due);
     Emit(due);
 }

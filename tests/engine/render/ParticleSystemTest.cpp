@@ -58,6 +58,10 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateWhileEmittingAndNeverPastItsCap) {
     EXPECT_EQ(system->particles().size(), 30u);
     system->Emit(100);
     EXPECT_EQ(system->particles().size(), 50u);
+
+    auto* flood = System(R"({"m_emissionRate": 1e30, "m_emitting": true, "m_maxParticles": 5})");
+    flood->Simulate(1.0f);
+    EXPECT_EQ(flood->particles().size(), 5u) << "a rate past any count fills the room and no more";
 }
 
 TEST_F(ParticleSystemTest, RunsInTheFrameAndLeavesTheGamesRandomSequenceAlone) {

@@ -11,6 +11,8 @@
 #include "engine/render/LineRibbon.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBillboards.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -129,6 +131,9 @@ void DrawListBuilder::Build(FrameDrawList& out) {
         out.viewportPixels = camera->pixelRect();
         out.background = camera->backgroundColor();
         m_viewProjection = out.projection * out.view;
+        const Vector4 right = out.view.GetRow(0), up = out.view.GetRow(1);
+        m_cameraRight = Vector3(right.x, right.y, right.z);
+        m_cameraUp = Vector3(up.x, up.y, up.z);
         m_viewportHeight = out.viewportPixels.height;
     }
 
@@ -168,6 +173,10 @@ void DrawListBuilder::AddRenderer(FrameDrawList& out, Renderer& renderer) {
 
     if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
         AppendLineRibbon(*line, out.cameraPosition, material.color(), out.geometry);
+        return;
+    }
+    if (const auto* particles = dynamic_cast<const ParticleSystem*>(&renderer)) {
+        AppendParticleBillboards(*particles, m_cameraRight, m_cameraUp, material.color(), out.geometry);
         return;
     }
     std::shared_ptr<const Mesh> mesh = MeshOf(renderer);

@@ -14,7 +14,7 @@ class Renderer;
 
 // Gathers what the frame shows from the live scene: for the main camera its view, the meshes of
 // enabled renderers on active objects that may be inside the view (opaque ones grouped by material and mesh, transparent ones
-// far to near) and camera-facing line ribbons; then the root canvases, world-space ones far to
+// far to near), camera-facing line ribbons and particles; then the root canvases, world-space ones far to
 // near and screen-space ones (nested ones too, as the event system sees them) by sorting order,
 // their images and texts in hierarchy order.
 class DrawListBuilder {
@@ -39,6 +39,7 @@ private:
     double m_resizedAt = -1e9;  // unscaled time of the last change of screen size
     bool m_screenSettled = true;
     Matrix4x4 m_viewProjection;
+    Vector3 m_cameraRight, m_cameraUp;  // world space, for billboards
     float m_viewportHeight = 0.0f;
     std::vector<std::pair<float, Canvas*>> m_worldCanvases;  // view depth first, for sorting
     std::vector<Canvas*> m_screenCanvases;

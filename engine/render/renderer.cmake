@@ -9,6 +9,7 @@ target_sources(cellbreak_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrameImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IconCodePoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineRibbon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleBillboards.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextLayout.cpp)
 
 file(GLOB cellbreak_render_gl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gl/*.cpp)

@@ -33,6 +33,7 @@ public:
     void OnDisable() override;
 
     bool IsDead() const { return m_isDead; }
+    float Health() const { return m_health; }
     // Deals a hit of `power` to `character` through its own Hitted.
     void Hit(Character& character, float power);
     virtual void Hitted(float damage);

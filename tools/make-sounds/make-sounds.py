@@ -63,6 +63,27 @@ def click(length=0.035):
     return out
 
 
+def noise(length, decay, seed=1, smoothing=0.0):
+    """White noise from a fixed-seed generator (the same on every run) under an exponential fall
+    with time constant `decay`; `smoothing` (0..1) low-passes it for duller sounds."""
+    out, state, last = [], seed, 0.0
+    for i in range(int(RATE * length)):
+        state = (1103515245 * state + 12345) % 2**31
+        white = state / 2**30 - 1.0
+        last = smoothing * last + (1.0 - smoothing) * white
+        out.append(last * math.exp(-(i / RATE) / decay))
+    return out
+
+
+def mix(*parts):
+    """Layers sounds that start together, each as (weight, samples)."""
+    out = [0.0] * max(len(samples) for _, samples in parts)
+    for weight, samples in parts:
+        for i, value in enumerate(samples):
+            out[i] += weight * value
+    return out
+
+
 SOUNDS = {
     "ButtonPositive": lambda: sequence((659.25, 0.07), (987.77, 0.10)),
     "ButtonNegative": lambda: tone(440.0, 260.0, 0.16, harmonics=(1.0, 0.5)),
@@ -71,6 +92,14 @@ SOUNDS = {
     "Talk": lambda: tone(820.0, 760.0, 0.05, square=True),
     "NewRecord": lambda: sequence((523.25, 0.10), (659.25, 0.10), (783.99, 0.10), (1046.5, 0.30)),
     "PrizeBoxKeyUnlocked": lambda: tone(1318.5, 1318.5, 0.6, harmonics=(1.0, 0.0, 0.5, 0.0, 0.25)),
+    # Play: a prisoner freed, a blow landing, a running footstep, a guard raising the alarm, a key
+    # taken, a door swinging open.
+    "PrisonerFreed": lambda: sequence((783.99, 0.06), (1046.5, 0.06), (1318.5, 0.16)),
+    "Hit": lambda: mix((0.7, tone(190.0, 55.0, 0.14, harmonics=(1.0, 0.3))), (0.5, noise(0.08, 0.015, seed=7))),
+    "Footstep": lambda: noise(0.06, 0.012, seed=3, smoothing=0.85),
+    "GuardAlert": lambda: tone(660.0, 1180.0, 0.09, square=True) + tone(1180.0, 1180.0, 0.14, square=True),
+    "KeyPickup": lambda: sequence((1567.98, 0.05), (2093.0, 0.14)),
+    "DoorOpen": lambda: mix((0.6, tone(240.0, 170.0, 0.35, square=True)), (0.4, noise(0.3, 0.1, seed=11, smoothing=0.6))),
 }
 
 

@@ -20,6 +20,8 @@ Map legend:
     K  key                         D  locked door (a run of D cells is one door)
     d  open door                   F  finish line row (a run of F cells)
     E  end point (where the winner runs to)
+    =  cell bars: a run of = along a row or a column is one barred wall, which blocks movement
+       like a wall while the guards' cones see through it
     B  camera limit behind         L  camera limit ahead
     1-9  a guard, described by its "guard N:" line
 The first and last columns are the stage's side walls whatever they show, and an all-wall first or
@@ -55,6 +57,14 @@ PREFABS = {
 }
 GUARD_PREFABS = {1: "Prefabs/Characters/Guard", 2: "Prefabs/Characters/GuardTwoCones"}
 WALL_HEIGHT = 1.6
+# A wall's dressing: a lighter trim along its top and a darker base along the floor, each a little
+# proud of the wall.
+TRIM_HEIGHT, TRIM_OVERHANG = 0.1, 0.06
+BASE_HEIGHT, BASE_OVERHANG = 0.22, 0.03
+# Layer 2: ignored by ray casts, so vision cones see through the bars while bodies still collide.
+SEE_THROUGH_LAYER = 2
+# The gate posts stand against the side walls, half in them, so that they narrow no way through.
+EXIT_GATE_INSET = 0.0
 # How far the outer walls reach beyond the map. Each outer wall is one solid box from the map's
 # edge cells outwards: a crowd pressing a character into a one-cell wall could squeeze it through
 # and out of the level, or wedge it in the seam between two boxes.
@@ -167,14 +177,15 @@ def build(path):
         if r in closed or last <= first:
             continue
         centre = world(first + (last - first - 1) / 2, r, WALL_HEIGHT / 2)
-        scene.add("Wall", root, position=centre, scale=(last - first, WALL_HEIGHT, 1), components=[
-            {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
-            {"type": "MeshRenderer", "m_Materials": ["Materials/Wall"]},
-            {"type": "BoxCollider"}])
+        add_wall(scene, root, "Wall", centre, (last - first, 1))
     add_boundary(scene, root, closed, width, depth)
+    for r, c, length, vertical in bar_runs(rows):
+        add_bars(scene, root, r, c, length, vertical, world)
     for r, c, length, ch in runs(rows, "DdF"):
         scene.add({"D": "Door", "d": "OpenDoor", "F": "FinishLine"}[ch], root,
                   position=world(c + (length - 1) / 2, r), prefab=PREFABS[ch])
+        if ch == "F":
+            add_finish_dressing(scene, root, rows, r, c, length, world)
     for top_index, row in enumerate(rows):
         r = depth - 1 - top_index
         for c, ch in enumerate(row):
@@ -190,7 +201,7 @@ def build(path):
                 if number not in guards:
                     raise StageError(f"{path}: guard {number} on the map has no \"guard {number}:\" line")
                 add_guard(scene, root, guards.pop(number), world(c, r), world, path)
-            elif ch not in "#.DdF ":
+            elif ch not in "#.DdF= ":
                 raise StageError(f"{path}: unknown map character '{ch}'")
     if guards:
         raise StageError(f"{path}: guard lines without a guard on the map: {sorted(guards)}")
@@ -213,10 +224,99 @@ def add_boundary(scene, root, closed, width, depth):
         z = r + 1 - side / 2 if r == 0 else r + side / 2
         boxes.append(((0, z), (width - 2, side)))
     for (x, z), (sx, sz) in boxes:
-        scene.add("Boundary", root, position=(x, WALL_HEIGHT / 2, z), scale=(sx, WALL_HEIGHT, sz), components=[
-            {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
-            {"type": "MeshRenderer", "m_Materials": ["Materials/Wall"]},
-            {"type": "BoxCollider"}])
+        add_wall(scene, root, "Boundary", (x, WALL_HEIGHT / 2, z), (sx, sz))
+
+
+def add_wall(scene, root, name, centre, footprint):
+    """A solid wall box of the given footprint (x, z) with its trim on top and its base below."""
+    x, _, z = centre
+    sx, sz = footprint
+    scene.add(name, root, position=centre, scale=(sx, WALL_HEIGHT, sz), components=[
+        {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
+        {"type": "MeshRenderer", "m_Materials": ["Materials/Wall"]},
+        {"type": "BoxCollider"}])
+    for part, height, y, overhang, material in (
+            ("Trim", TRIM_HEIGHT, WALL_HEIGHT + TRIM_HEIGHT / 2 - 0.02, TRIM_OVERHANG, "Materials/WallTrim"),
+            ("Base", BASE_HEIGHT, BASE_HEIGHT / 2, BASE_OVERHANG, "Materials/WallBase")):
+        scene.add(name + part, root, position=(x, y, z), scale=(sx + 2 * overhang, height, sz + 2 * overhang),
+                  components=[{"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
+                              {"type": "MeshRenderer", "m_Materials": [material]}])
+
+
+def bar_runs(rows):
+    """Runs of = cells: (row from the bottom, first column, length, vertical). A cell with a = beside
+    it belongs to a run along its row; the others join runs along their column. A lone = faces
+    across the way its wall neighbours run (along the row unless walls sit above and below it)."""
+    depth = len(rows)
+
+    def at(c, top_index):
+        return rows[top_index][c] if 0 <= top_index < depth and 0 <= c < len(rows[top_index]) else "#"
+
+    in_row = set()
+    for r, c, length, _ in runs(rows, "="):
+        if length > 1:
+            in_row.update((r, c + i) for i in range(length))
+    out = [(r, c, length, False) for r, c, length, _ in runs(rows, "=") if length > 1]
+    for c in range(max(len(row) for row in rows)):
+        top_index = 0
+        while top_index < depth:
+            r = depth - 1 - top_index
+            if at(c, top_index) != "=" or (r, c) in in_row:
+                top_index += 1
+                continue
+            start = top_index
+            while top_index < depth and at(c, top_index) == "=" and (depth - 1 - top_index, c) not in in_row:
+                top_index += 1
+            length = top_index - start
+            bottom = depth - 1 - (top_index - 1)
+            if length == 1:
+                vertical = at(c, start - 1) == "#" and at(c, start + 1) == "#" and not (
+                    at(c - 1, start) == "#" and at(c + 1, start) == "#")
+                out.append((bottom, c, 1, vertical))
+            else:
+                out.append((bottom, c, length, True))
+    return sorted(out)
+
+
+def add_bars(scene, root, r, c, length, vertical, world):
+    """One barred wall: a collider as solid as a wall on the see-through layer, and a bars mesh per cell."""
+    if vertical:
+        centre = world(c, r + (length - 1) / 2)
+        rotation = [0, 90, 0]
+    else:
+        centre = world(c + (length - 1) / 2, r)
+        rotation = None
+    bars = scene.add("CellBars", root, position=centre, rotation=rotation, layer=SEE_THROUGH_LAYER, components=[
+        {"type": "BoxCollider", "m_center": [0, WALL_HEIGHT / 2, 0], "m_size": [length, WALL_HEIGHT, 1]}])
+    for i in range(length):
+        scene.add("Bars", bars, position=(i - (length - 1) / 2, 0, 0), layer=SEE_THROUGH_LAYER, components=[
+            {"type": "MeshFilter", "m_Mesh": "Meshes/Prison/CellBars"},
+            {"type": "MeshRenderer", "m_Materials": ["Materials/Painted"]}])
+
+
+def add_finish_dressing(scene, root, rows, r, c, length, world):
+    """Chevrons pointing at the finish line on the floor cells just before it, and the exit gate over
+    it: a post at each end of its open part and a striped beam between."""
+    depth = len(rows)
+    width = len(rows[0])
+    first, last = max(c, 1), min(c + length, width - 1) - 1
+    before = depth - 1 - (r - 1)
+    if 0 <= before < depth:
+        for column in range(first, last + 1):
+            if rows[before][column] in ". ":
+                scene.add("Chevron", root, position=world(column, r - 1, 0.012), components=[
+                    {"type": "MeshFilter", "m_Mesh": "Meshes/Prison/Chevron"},
+                    {"type": "MeshRenderer", "m_Materials": ["Materials/Painted"]}])
+    left, right = world(first, r)[0] - 0.5 + EXIT_GATE_INSET, world(last, r)[0] + 0.5 - EXIT_GATE_INSET
+    z = world(first, r)[2]
+    for x in (left, right):
+        scene.add("GatePost", root, position=(x, 0, z), components=[
+            {"type": "MeshFilter", "m_Mesh": "Meshes/Prison/GatePost"},
+            {"type": "MeshRenderer", "m_Materials": ["Materials/Painted"]}])
+    for column in range(first, last + 1):
+        scene.add("GateBeam", root, position=(world(column, r)[0], 2.75, z), components=[
+            {"type": "MeshFilter", "m_Mesh": "Meshes/Prison/GateBeam"},
+            {"type": "MeshRenderer", "m_Materials": ["Materials/Painted"]}])
 
 
 def add_guard(scene, root, entry, position, world, path):

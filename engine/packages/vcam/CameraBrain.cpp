@@ -1,5 +1,7 @@
 #include "engine/packages/vcam/CameraBrain.h"
 
+#include <cmath>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Mathf.h"
@@ -26,6 +28,10 @@ VirtualCamera* PickLiveCamera() {
     }
     return best;
 }
+
+// Two unrelated frequencies across and up the view, so the shake does not read as a wobble.
+constexpr float kShakeHertzAcross = 17.0f;
+constexpr float kShakeHertzUp = 23.0f;
 
 float EaseInOut(float t) {
     t = Mathf::Clamp01(t);
@@ -77,8 +83,28 @@ void CameraBrain::ApplyPose(VirtualCamera& shown, float deltaTime) {
         fieldOfView = Mathf::Lerp(m_fromFieldOfView, fieldOfView, eased);
         if (progress >= 1.0f) m_blending = false;
     }
+    position += ShakeOffset(rotation, deltaTime);
     transform().SetPositionAndRotation(position, rotation);
     if (Camera* camera = GetComponent<Camera>()) camera->SetFieldOfView(fieldOfView);
+}
+
+void CameraBrain::Shake(float amplitude, float duration) {
+    if (amplitude <= 0.0f || duration <= 0.0f) return;
+    const float remaining = IsShaking() ? m_shakeAmplitude * (1.0f - m_shakeElapsed / m_shakeDuration) : 0.0f;
+    if (amplitude < remaining) return;
+    m_shakeAmplitude = amplitude;
+    m_shakeDuration = duration;
+    m_shakeElapsed = 0.0f;
+}
+
+Vector3 CameraBrain::ShakeOffset(const Quaternion& rotation, float deltaTime) {
+    if (!IsShaking()) return Vector3::zero();
+    m_shakeElapsed += deltaTime;
+    const float fade = Mathf::Clamp01(1.0f - m_shakeElapsed / m_shakeDuration);
+    const float turn = 2.0f * Mathf::PI * m_shakeElapsed;
+    const Vector3 across = rotation * Vector3::right() * std::sin(turn * kShakeHertzAcross);
+    const Vector3 up = rotation * Vector3::up() * std::sin(turn * kShakeHertzUp + 1.0f);
+    return (across + up) * (m_shakeAmplitude * fade);
 }
 
 void CameraBrain::Reflect(Fields& f) {

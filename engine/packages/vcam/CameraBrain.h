@@ -30,11 +30,17 @@ public:
     // One brain step of `deltaTime` seconds; the camera stage runs it with the frame's game time.
     void UpdateCamera(float deltaTime);
 
+    // Shakes the camera across its view by up to `amplitude` metres, fading out over `duration`
+    // seconds of game time; a weaker shake never cuts a stronger one short.
+    void Shake(float amplitude, float duration);
+    bool IsShaking() const { return m_shakeElapsed < m_shakeDuration; }
+
     void Reflect(Fields& f) override;
 
 private:
     void StartBlend();
     void ApplyPose(VirtualCamera& shown, float deltaTime);
+    Vector3 ShakeOffset(const Quaternion& rotation, float deltaTime);
 
     float m_defaultBlend = 2.0f;
 
@@ -46,6 +52,9 @@ private:
     Vector3 m_fromPosition;
     Quaternion m_fromRotation;
     float m_fromFieldOfView = 60.0f;
+    float m_shakeAmplitude = 0.0f;
+    float m_shakeDuration = 0.0f;
+    float m_shakeElapsed = 0.0f;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/core/Quaternion.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -263,6 +265,26 @@ TEST_F(DrawListBuilderTest, LinesComeFirstInTheGeometryTintedByTheirMaterial) {
     EXPECT_EQ(command.vertexCount, 2u * 2u * 3u);  // two segments of two triangles
     EXPECT_EQ(out.geometry.vertices()[command.firstVertex].color, Color(1, 0.5f, 0, 1));
     EXPECT_EQ(out.screenCanvases[0].firstCommand, 1u);
+}
+
+TEST_F(DrawListBuilderTest, ParticlesAreDrawnWithTheLinesFacingTheCamera) {
+    camera->transform().SetRotation(engine::Quaternion::Euler({30, 40, 0}));
+    auto* sparks = Create("Sparks")->AddComponent<engine::ParticleSystem>();
+    sparks->transform().SetPosition(camera->transform().position() + camera->transform().forward() * 5.0f);
+    sparks->SetSharedMaterial(std::make_shared<engine::Material>(Color(1, 0.5f, 0, 1)));
+    sparks->Emit(2);
+
+    const auto& out = Build();
+    ASSERT_EQ(out.lineCommandCount, 1u);
+    const auto& command = out.geometry.commands()[0];
+    EXPECT_EQ(command.vertexCount, 2u * 4u * 3u) << "a hexagon of four triangles per particle";
+    const Vector3 forward = camera->transform().forward();
+    for (std::size_t i = 0; i < command.vertexCount; i += 6 * 2) {
+        const auto& v = out.geometry.vertices();
+        // Two edges of each particle's first triangle lie across the view.
+        EXPECT_NEAR(Vector3::Dot(v[i + 1].position - v[i].position, forward), 0.0f, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(v[i + 2].position - v[i].position, forward), 0.0f, 1e-4f);
+    }
 }
 
 }  // namespace

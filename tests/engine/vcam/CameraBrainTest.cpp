@@ -127,6 +127,25 @@ TEST_F(CameraBrainTest, ZeroBlendTimeCuts) {
     ExpectNear(cameraPosition(), {8, 10, 4});
 }
 
+TEST_F(CameraBrainTest, AShakeMovesTheCameraAcrossItsViewAndFadesBackToThePose) {
+    Step();
+    const Vector3 pose = cameraPosition();
+    m_brain->Shake(0.3f, 0.5f);
+    m_brain->Shake(0.1f, 2.0f);  // weaker: ignored
+    float furthest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        const Vector3 moved = cameraPosition() - pose;
+        furthest = std::max(furthest, moved.magnitude());
+        EXPECT_LE(moved.magnitude(), 0.3f * std::sqrt(2.0f) + 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(moved, m_camera->transform().forward()), 0.0f, 1e-4f) << "across the view, never along it";
+    }
+    EXPECT_GT(furthest, 0.1f);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(m_brain->IsShaking());
+    ExpectNear(cameraPosition(), pose, 1e-5f);
+}
+
 TEST_F(CameraBrainTest, FollowTargetWithOffsetAndLookAtPlaceTheShownCamera) {
     engine::GameObject* player = Create("Player");
     player->transform().SetPosition({2, 0, 5});

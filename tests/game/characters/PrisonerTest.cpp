@@ -24,7 +24,18 @@ namespace {
 using character_tests::SetField;
 using States = Prisoner::States;
 
-constexpr const char* kParts[] = {"Body", "Head", "HandL", "HandR", "LegL", "LegR"};
+// Each body part's look while waiting and once freed: the suit, or the skin of the head and hands.
+struct PartLook {
+    const char* part;
+    const char* normal;
+    const char* faded;
+};
+constexpr PartLook kParts[] = {{"Body", "Materials/Prisoner", "Materials/PrisonerFaded"},
+                               {"Head", "Materials/Skin", "Materials/SkinFaded"},
+                               {"HandL", "Materials/Skin", "Materials/SkinFaded"},
+                               {"HandR", "Materials/Skin", "Materials/SkinFaded"},
+                               {"LegL", "Materials/Prisoner", "Materials/PrisonerFaded"},
+                               {"LegR", "Materials/Prisoner", "Materials/PrisonerFaded"}};
 
 class PrisonerTest : public character_tests::PlayfieldTest {
 protected:
@@ -61,7 +72,7 @@ protected:
 TEST_F(PrisonerTest, WaitsFadedKinematicAndStillUntilTheGameStarts) {
     Prisoner* prisoner = SpawnPrisoner({0, 0, 3});
     StartLevel();
-    for (const char* part : kParts) EXPECT_EQ(LookOf(*prisoner, part), Material("Materials/PrisonerFaded")) << part;
+    for (const PartLook& look : kParts) EXPECT_EQ(LookOf(*prisoner, look.part), Material(look.faded)) << look.part;
     EXPECT_TRUE(prisoner->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_TRUE(prisoner->GetComponent<engine::SphereCollider>()->enabled());
     EXPECT_TRUE(prisoner->IsState(States::IDLE));
@@ -74,7 +85,7 @@ TEST_F(PrisonerTest, ThePlayersTouchFreesItOnce) {
     StartLevel();
     WalkInto(*prisoner);
     ASSERT_TRUE(Freed(*prisoner));
-    for (const char* part : kParts) EXPECT_EQ(LookOf(*prisoner, part), Material("Materials/Prisoner")) << part;
+    for (const PartLook& look : kParts) EXPECT_EQ(LookOf(*prisoner, look.part), Material(look.normal)) << look.part;
     EXPECT_FALSE(prisoner->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_FALSE(prisoner->GetComponent<engine::SphereCollider>()->enabled());
     ASSERT_EQ(Notices(), 1u);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine::gl {
 
@@ -17,9 +18,20 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log.c_str();
 }
 
-GLuint Compile(GLenum stage, const char* source) {
+const char* Prefix(ShaderDialect dialect) {
+    switch (dialect) {
+        case ShaderDialect::GlslEs300:
+            return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+        case ShaderDialect::Glsl330Core: break;
+    }
+    return "#version 330 core\n";
+}
+
+GLuint Compile(GLenum stage, std::initializer_list<const char*> sources, ShaderDialect dialect) {
+    std::vector<const GLchar*> parts{Prefix(dialect)};
+    parts.insert(parts.end(), sources.begin(), sources.end());
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -34,11 +46,20 @@ GLuint Compile(GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+ShaderDialect NativeShaderDialect() {
+#ifdef __EMSCRIPTEN__
+    return ShaderDialect::GlslEs300;
+#else
+    return ShaderDialect::Glsl330Core;
+#endif
+}
+
+GlProgram::GlProgram(std::initializer_list<const char*> vertexSources, std::initializer_list<const char*> fragmentSources,
+                     ShaderDialect dialect) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSources, dialect);
     GLuint fragment = 0;
     try {
-        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSources, dialect);
     } catch (...) {
         glDeleteShader(vertex);
         throw;

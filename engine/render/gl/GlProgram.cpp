@@ -27,9 +27,10 @@ const char* Prefix(ShaderDialect dialect) {
     return "#version 330 core\n";
 }
 
-GLuint Compile(GLenum stage, std::initializer_list<const char*> sources, ShaderDialect dialect) {
+GLuint Compile(GLenum stage, const std::array<const char*, 2>& sources, ShaderDialect dialect, const char* program) {
     std::vector<const GLchar*> parts{Prefix(dialect)};
-    parts.insert(parts.end(), sources.begin(), sources.end());
+    for (const char* source : sources)
+        if (source) parts.push_back(source);
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
@@ -38,7 +39,7 @@ GLuint Compile(GLenum stage, std::initializer_list<const char*> sources, ShaderD
     if (!ok) {
         const std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error(std::string(program) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
                                  " shader does not compile: " + log);
     }
     return shader;
@@ -54,12 +55,11 @@ ShaderDialect NativeShaderDialect() {
 #endif
 }
 
-GlProgram::GlProgram(std::initializer_list<const char*> vertexSources, std::initializer_list<const char*> fragmentSources,
-                     ShaderDialect dialect) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSources, dialect);
+GlProgram::GlProgram(const shaders::ProgramSources& sources, ShaderDialect dialect) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, sources.vertex, dialect, sources.name);
     GLuint fragment = 0;
     try {
-        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSources, dialect);
+        fragment = Compile(GL_FRAGMENT_SHADER, sources.fragment, dialect, sources.name);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -75,7 +75,7 @@ GlProgram::GlProgram(std::initializer_list<const char*> vertexSources, std::init
     if (!ok) {
         const std::string log = InfoLog(m_program, true);
         glDeleteProgram(m_program);
-        throw std::runtime_error("shader program does not link: " + log);
+        throw std::runtime_error(std::string(sources.name) + " shader program does not link: " + log);
     }
 }
 

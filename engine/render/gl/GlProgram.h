@@ -1,8 +1,8 @@
 #pragma once
 
-#include <initializer_list>
-
 #include <epoxy/gl.h>
+
+#include "engine/render/gl/GlShaders.h"
 
 namespace engine::gl {
 
@@ -17,12 +17,11 @@ enum class ShaderDialect {
 ShaderDialect NativeShaderDialect();
 
 // A linked vertex + fragment shader program. Each stage is the dialect's prefix followed by the
-// given sources in order (shared snippets first). Construction throws std::runtime_error with the
-// driver's log when either stage fails to compile or the program fails to link.
+// stage's sources in order (shared snippets first). Construction throws std::runtime_error naming
+// the program, with the driver's log, when either stage fails to compile or the program fails to link.
 class GlProgram {
 public:
-    GlProgram(std::initializer_list<const char*> vertexSources, std::initializer_list<const char*> fragmentSources,
-              ShaderDialect dialect = NativeShaderDialect());
+    explicit GlProgram(const shaders::ProgramSources& sources, ShaderDialect dialect = NativeShaderDialect());
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

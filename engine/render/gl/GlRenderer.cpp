@@ -37,10 +37,10 @@ void ForEachRun(const List& list, SameRun same, Draw draw) {
 }  // namespace
 
 GlRenderer::GlRenderer()
-    : m_meshProgram({shaders::kMeshVertex}, {shaders::kColourSpace, shaders::kMeshFragment}),
-      m_shadowProgram({shaders::kShadowVertex}, {shaders::kShadowFragment}),
-      m_skyProgram({shaders::kSkyVertex}, {shaders::kColourSpace, shaders::kSkyFragment}),
-      m_colorProgram({shaders::kColorVertex}, {shaders::kColorFragment}),
+    : m_meshProgram(shaders::kMeshProgram),
+      m_shadowProgram(shaders::kShadowProgram),
+      m_skyProgram(shaders::kSkyProgram),
+      m_colorProgram(shaders::kColorProgram),
       m_meshUniforms{m_meshProgram.Uniform("uViewProjection"), m_meshProgram.Uniform("uShadowMatrix"),
                      m_meshProgram.Uniform("uShadowNormalOffset"), m_meshProgram.Uniform("uColor"),
                      m_meshProgram.Uniform("uLit"), m_meshProgram.Uniform("uTextured"),

@@ -3,6 +3,8 @@
 // Every shader of the back-end. They are written once for GLSL 3.30 core and GLSL ES 3.00 alike:
 // GlProgram puts the version line and default precisions in front, and nothing here may use what
 // only one of the two has.
+#include <array>
+
 namespace engine::gl::shaders {
 
 // The frame target stores sRGB-encoded colour, as the screen shows it and as colours are
@@ -177,5 +179,18 @@ void main() {
     fragColor = colour;
 }
 )";
+
+// The sources of one program's stages, in order; empty slots are skipped.
+struct ProgramSources {
+    const char* name;
+    std::array<const char*, 2> vertex;
+    std::array<const char*, 2> fragment;
+};
+
+inline constexpr ProgramSources kMeshProgram{"mesh", {kMeshVertex, nullptr}, {kColourSpace, kMeshFragment}};
+inline constexpr ProgramSources kShadowProgram{"shadow", {kShadowVertex, nullptr}, {kShadowFragment, nullptr}};
+inline constexpr ProgramSources kSkyProgram{"sky", {kSkyVertex, nullptr}, {kColourSpace, kSkyFragment}};
+inline constexpr ProgramSources kColorProgram{"colour", {kColorVertex, nullptr}, {kColorFragment, nullptr}};
+inline constexpr std::array kAllPrograms{kMeshProgram, kShadowProgram, kSkyProgram, kColorProgram};
 
 }  // namespace engine::gl::shaders

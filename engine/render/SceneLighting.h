@@ -23,6 +23,9 @@ struct SceneLighting {
     static SceneLighting Default();
 };
 
+// sRGB-encoded (as authored) to linear light, alpha kept.
+Color SrgbToLinear(const Color& srgb);
+
 // The background behind the 3D view and in the bars beside the game view: lighter at the top,
 // darker at the bottom, both made from a camera's background colour (sRGB, as authored).
 struct BackgroundGradient {

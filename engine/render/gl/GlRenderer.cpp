@@ -148,8 +148,8 @@ void GlRenderer::DrawBackground() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     m_skyProgram.Use();
-    SetRgb(m_skyTop, gradient.top);
-    SetRgb(m_skyBottom, gradient.bottom);
+    SetRgb(m_skyTop, SrgbToLinear(gradient.top));
+    SetRgb(m_skyBottom, SrgbToLinear(gradient.bottom));
     glBindVertexArray(m_emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_drawCalls;
@@ -209,7 +209,7 @@ void GlRenderer::SetMeshUniforms(const Matrix4x4& viewProjection, const std::opt
     SetRgb(u.rimColor, l.rimColor);
     glUniform3f(u.cameraPosition, m_list.cameraPosition.x, m_list.cameraPosition.y, m_list.cameraPosition.z);
     // Far surfaces fade into the top of the background, where the far end of the level is seen.
-    SetRgb(u.fogColor, BackgroundGradient::From(m_list.background).top);
+    SetRgb(u.fogColor, SrgbToLinear(BackgroundGradient::From(m_list.background).top));
     glUniform3f(u.fogRange, l.fogStart, l.fogEnd, l.fogStrength);
 }
 
@@ -219,7 +219,8 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, std::size_t firs
         draws, [](const MeshDraw& a, const MeshDraw& b) { return a.mesh == b.mesh && a.material == b.material; },
         [&](std::size_t begin, std::size_t end) {
             const MeshDraw& first = draws[begin];
-            glUniform4f(u.color, first.color.r, first.color.g, first.color.b, first.color.a);
+            const Color colour = SrgbToLinear(first.color);
+            glUniform4f(u.color, colour.r, colour.g, colour.b, colour.a);
             glUniform1i(u.lit, first.lit ? 1 : 0);
             const GLuint texture = m_textures.Procedural(first.texture);
             glUniform1i(u.textured, texture ? 1 : 0);

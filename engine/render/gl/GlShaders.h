@@ -8,14 +8,20 @@
 namespace engine::gl::shaders {
 
 // The frame target stores sRGB-encoded colour, as the screen shows it and as colours are
-// authored; lighting and texture filtering work in linear light in between.
+// authored; lighting and texture filtering work in linear light in between. Uniform colours
+// arrive linear already (SrgbToLinear on the CPU); vertex colours are decoded per vertex. The
+// encoding runs for every pixel, so it is a fit of square roots (within 0.5 % of the exact curve,
+// less than one step of 255) instead of a power, which a software rasteriser pays dearly for.
 inline constexpr const char* kColourSpace = R"(
 vec3 ToLinear(vec3 c) {
     return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
 }
 vec3 ToSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
 }
 )";
 
@@ -38,7 +44,7 @@ out vec3 vShadowPosition;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = aNormalMatrix * aNormal;
-    vColor = aColor;
+    vColor = vec4(ToLinear(aColor.rgb), aColor.a);
     vWorldPosition = world.xyz;
     // Looking the shadow up a little off the surface, along its normal, keeps lit faces free of
     // self-shadowing stripes without the gap a large depth bias leaves under feet.
@@ -54,7 +60,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vShadowPosition;
-uniform vec4 uColor;
+uniform vec4 uColor;  // linear
 uniform int uLit;
 uniform int uTextured;
 uniform sampler2D uTexture;
@@ -68,7 +74,7 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uRimColor;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;   // sRGB
+uniform vec3 uFogColor;   // linear
 uniform vec3 uFogRange;   // start, end (metres), strength
 out vec4 fragColor;
 
@@ -94,7 +100,7 @@ vec2 WorldUv(vec3 n) {
 
 void main() {
     vec4 base = uColor * vColor;
-    vec3 albedo = ToLinear(base.rgb);
+    vec3 albedo = base.rgb;
     vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
     float length2 = dot(vNormal, vNormal);
     vec3 n = length2 > 0.0 ? vNormal * inversesqrt(length2) : toCamera;
@@ -106,11 +112,12 @@ void main() {
         float sun = Sunlight();
         vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
         float diffuse = max(dot(n, uTowardsSun), 0.0) * sun;
-        float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * (0.4 + 0.6 * sun);
+        float edge = 1.0 - max(dot(n, toCamera), 0.0);
+        float rim = edge * edge * edge * (0.4 + 0.6 * sun);
         rgb = albedo * (ambient + uSunColor * diffuse) + uRimColor * rim * albedo;
     }
     float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorldPosition - uCameraPosition)) * uFogRange.z;
-    rgb = mix(rgb, ToLinear(uFogColor), fog);
+    rgb = mix(rgb, uFogColor, fog);
     fragColor = vec4(ToSrgb(rgb), base.a);
 }
 )";
@@ -141,11 +148,11 @@ void main() {
 
 inline constexpr const char* kSkyFragment = R"(
 in float vHeight;
-uniform vec3 uTop;     // sRGB
-uniform vec3 uBottom;  // sRGB
+uniform vec3 uTop;     // linear
+uniform vec3 uBottom;  // linear
 out vec4 fragColor;
 void main() {
-    vec3 linear = mix(ToLinear(uBottom), ToLinear(uTop), clamp(vHeight, 0.0, 1.0));
+    vec3 linear = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
     fragColor = vec4(ToSrgb(linear), 1.0);
 }
 )";
@@ -187,7 +194,7 @@ struct ProgramSources {
     std::array<const char*, 2> fragment;
 };
 
-inline constexpr ProgramSources kMeshProgram{"mesh", {kMeshVertex, nullptr}, {kColourSpace, kMeshFragment}};
+inline constexpr ProgramSources kMeshProgram{"mesh", {kColourSpace, kMeshVertex}, {kColourSpace, kMeshFragment}};
 inline constexpr ProgramSources kShadowProgram{"shadow", {kShadowVertex, nullptr}, {kShadowFragment, nullptr}};
 inline constexpr ProgramSources kSkyProgram{"sky", {kSkyVertex, nullptr}, {kColourSpace, kSkyFragment}};
 inline constexpr ProgramSources kColorProgram{"colour", {kColorVertex, nullptr}, {kColorFragment, nullptr}};

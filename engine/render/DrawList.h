@@ -31,7 +31,8 @@ struct MeshDraw {
     float viewDepth = 0.0f;
 };
 
-// A mesh drawn into the sun's shadow map: every lit opaque mesh, seen by the camera or not.
+// A mesh drawn into the sun's shadow map: every lit opaque mesh whose material casts shadows,
+// seen by the camera or not.
 struct ShadowCaster {
     std::shared_ptr<const Mesh> mesh;
     Matrix4x4 model;

@@ -176,7 +176,7 @@ void DrawListBuilder::AddRenderer(FrameDrawList& out, Renderer& renderer) {
     MeshDraw draw;
     draw.model = renderer.transform().localToWorldMatrix();
     // A wall just outside the view still throws its shadow into it.
-    if (material.lit() && !material.transparent()) {
+    if (material.lit() && !material.transparent() && material.castShadows()) {
         AddToBox(out, WorldBoundsOf(draw.model, mesh->bounds()));
         out.shadowCasters.push_back({mesh, draw.model});
     }

@@ -15,7 +15,7 @@ namespace engine {
 // walls need no texture coordinates of their own). A config asset "Material"
 // (`assets/Materials/Floor.asset.json`):
 //   {"type": "Material", "m_color": [0.62, 0.64, 0.68, 1], "m_transparent": false, "m_lit": true,
-//    "m_texture": "FloorTiles", "m_textureScale": 2}
+//    "m_texture": "FloorTiles", "m_textureScale": 2, "m_castShadows": false}
 // (a colour may also be written "#1A2659"; colours are sRGB, as a picker shows them).
 class Material {
 public:
@@ -31,6 +31,9 @@ public:
     void SetLit(bool lit) { m_lit = lit; }
     ProceduralTexture texture() const { return m_texture; }
     void SetTexture(ProceduralTexture texture) { m_texture = texture; }
+    // Lit opaque surfaces throw shadows unless this is off (floors, which nothing stands under).
+    bool castShadows() const { return m_castShadows; }
+    void SetCastShadows(bool cast) { m_castShadows = cast; }
     float textureScale() const { return m_textureScale; }
     // Values at or below zero keep the scale it had, so a texture never shrinks to a point.
     void SetTextureScale(float metres) {
@@ -43,6 +46,7 @@ public:
         f("m_lit", m_lit);
         f("m_texture", m_texture);
         f("m_textureScale", m_textureScale);
+        f("m_castShadows", m_castShadows);
     }
 
 private:
@@ -51,6 +55,7 @@ private:
     bool m_lit = true;
     ProceduralTexture m_texture = ProceduralTexture::None;
     float m_textureScale = 1.0f;
+    bool m_castShadows = true;
 };
 
 }  // namespace engine

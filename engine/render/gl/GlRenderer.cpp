@@ -39,7 +39,6 @@ void ForEachRun(const List& list, SameRun same, Draw draw) {
 GlRenderer::GlRenderer()
     : m_meshProgram(shaders::kMeshProgram),
       m_shadowProgram(shaders::kShadowProgram),
-      m_skyProgram(shaders::kSkyProgram),
       m_colorProgram(shaders::kColorProgram),
       m_meshUniforms{m_meshProgram.Uniform("uViewProjection"), m_meshProgram.Uniform("uShadowMatrix"),
                      m_meshProgram.Uniform("uShadowNormalOffset"), m_meshProgram.Uniform("uColor"),
@@ -52,8 +51,6 @@ GlRenderer::GlRenderer()
                      m_meshProgram.Uniform("uCameraPosition"), m_meshProgram.Uniform("uFogColor"),
                      m_meshProgram.Uniform("uFogRange")},
       m_shadowViewProjection(m_shadowProgram.Uniform("uViewProjection")),
-      m_skyTop(m_skyProgram.Uniform("uTop")),
-      m_skyBottom(m_skyProgram.Uniform("uBottom")),
       m_colorUniforms{m_colorProgram.Uniform("uViewProjection"), m_colorProgram.Uniform("uMode"),
                       m_colorProgram.Uniform("uTexture")},
       m_lighting(SceneLighting::Default()) {
@@ -64,13 +61,9 @@ GlRenderer::GlRenderer()
     glUniform1i(m_meshUniforms.shadowMap, kShadowMapUnit);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glGenBuffers(1, &m_instanceBuffer);
-    glGenVertexArrays(1, &m_emptyVertexArray);
 }
 
-GlRenderer::~GlRenderer() {
-    glDeleteVertexArrays(1, &m_emptyVertexArray);
-    glDeleteBuffers(1, &m_instanceBuffer);
-}
+GlRenderer::~GlRenderer() { glDeleteBuffers(1, &m_instanceBuffer); }
 
 void GlRenderer::SetLighting(const SceneLighting& lighting) {
     m_lighting = lighting;
@@ -103,7 +96,7 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawBackground();
+    DrawBackground(drawableWidth, drawableHeight);
     if (m_list.hasCamera) DrawCameraView(shadow);
 
     glViewport(0, 0, drawableWidth, drawableHeight);
@@ -143,15 +136,23 @@ void GlRenderer::DrawShadowPass(const ShadowView& view) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawBackground() {
+void GlRenderer::DrawBackground(int width, int height) {
+    // Two triangles with the gradient in their vertex colours: the cheapest fill there is for a
+    // software rasteriser, which pays for scissored clears as for drawing.
     const BackgroundGradient gradient = BackgroundGradient::From(m_list.background);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const ColorVertex bottomLeft{{0, 0, 0}, {}, gradient.bottom}, bottomRight{{w, 0, 0}, {}, gradient.bottom};
+    const ColorVertex topLeft{{0, h, 0}, {}, gradient.top}, topRight{{w, h, 0}, {}, gradient.top};
+    m_backgroundVertices = {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft};
+    m_background.Upload(m_backgroundVertices);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    m_skyProgram.Use();
-    SetRgb(m_skyTop, SrgbToLinear(gradient.top));
-    SetRgb(m_skyBottom, SrgbToLinear(gradient.bottom));
-    glBindVertexArray(m_emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    m_colorProgram.Use();
+    const Matrix4x4 pixels = Matrix4x4::Orthographic(0.0f, w, 0.0f, h, -1.0f, 1.0f);
+    glUniformMatrix4fv(m_colorUniforms.viewProjection, 1, GL_FALSE, pixels.m);
+    glUniform1i(m_colorUniforms.mode, kModeColour);
+    m_background.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_backgroundVertices.size()));
     ++m_drawCalls;
     glBindVertexArray(0);
 }

@@ -44,7 +44,7 @@ public:
 private:
     void UploadInstances();
     void DrawShadowPass(const ShadowView& view);
-    void DrawBackground();
+    void DrawBackground(int width, int height);
     void DrawCameraView(const std::optional<ShadowView>& shadow);
     void SetMeshUniforms(const Matrix4x4& viewProjection, const std::optional<ShadowView>& shadow);
     // Runs of draws that share mesh and material go out as one instanced draw each; the draws'
@@ -64,22 +64,21 @@ private:
 
     GlProgram m_meshProgram;
     GlProgram m_shadowProgram;
-    GlProgram m_skyProgram;
     GlProgram m_colorProgram;
     MeshUniforms m_meshUniforms;
     GLint m_shadowViewProjection;
-    GLint m_skyTop, m_skyBottom;
     ColorUniforms m_colorUniforms;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     GlStreamBuffer m_stream;
+    GlStreamBuffer m_background;
+    std::vector<ColorVertex> m_backgroundVertices;
     GlFrameTarget m_target;
     GlShadowMap m_shadowMap;
     DrawListBuilder m_builder;
     FrameDrawList m_list;
     std::uint64_t m_frames = 0;
     GLuint m_instanceBuffer = 0;
-    GLuint m_emptyVertexArray = 0;  // for the background, whose corners come from the vertex index
     std::size_t m_instanceCapacityBytes = 0;
     std::vector<float> m_instances;  // opaque draws, transparent ones, shadow casters
     int m_drawCalls = 0;

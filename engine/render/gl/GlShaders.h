@@ -136,27 +136,6 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// The background: one triangle over the whole target, from the gradient's bottom to its top.
-inline constexpr const char* kSkyVertex = R"(
-out float vHeight;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vHeight = corner.y * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in float vHeight;
-uniform vec3 uTop;     // linear
-uniform vec3 uBottom;  // linear
-out vec4 fragColor;
-void main() {
-    vec3 linear = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
-    fragColor = vec4(ToSrgb(linear), 1.0);
-}
-)";
-
 // UI elements and line ribbons: vertex colour, optionally times an RGBA texture or a font's
 // coverage. Their colours are authored as they should look, so they go to the sRGB target as they are.
 inline constexpr const char* kColorVertex = R"(
@@ -196,8 +175,7 @@ struct ProgramSources {
 
 inline constexpr ProgramSources kMeshProgram{"mesh", {kColourSpace, kMeshVertex}, {kColourSpace, kMeshFragment}};
 inline constexpr ProgramSources kShadowProgram{"shadow", {kShadowVertex, nullptr}, {kShadowFragment, nullptr}};
-inline constexpr ProgramSources kSkyProgram{"sky", {kSkyVertex, nullptr}, {kColourSpace, kSkyFragment}};
 inline constexpr ProgramSources kColorProgram{"colour", {kColorVertex, nullptr}, {kColorFragment, nullptr}};
-inline constexpr std::array kAllPrograms{kMeshProgram, kShadowProgram, kSkyProgram, kColorProgram};
+inline constexpr std::array kAllPrograms{kMeshProgram, kShadowProgram, kColorProgram};
 
 }  // namespace engine::gl::shaders

@@ -61,7 +61,7 @@ GLuint GlTextureCache::Procedural(ProceduralTexture kind) {
     const GLuint texture = MakeTexture(GL_SRGB8_ALPHA8, GL_RGBA, image.width, image.height, image.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glGenerateMipmap(GL_TEXTURE_2D);
     m_procedural.emplace(kind, texture);
     return texture;

@@ -277,9 +277,12 @@ TEST_F(DrawListBuilderTest, EveryLitOpaqueMeshCastsAShadowEvenOutsideTheView) {
     Quad("off to the left", {-40, 2, 5}, solid);
     Quad("glass", {0, 0, 3}, glass);
     Quad("unlit marker", {0, 0, 3}, unlit);
+    auto floor = std::make_shared<engine::Material>(Color::white());
+    floor->SetCastShadows(false);
+    Quad("floor", {0, -1, 4}, floor);
 
     const auto& out = Build();
-    EXPECT_EQ(out.opaque.size(), 2u);
+    EXPECT_EQ(out.opaque.size(), 3u);
     ASSERT_EQ(out.shadowCasters.size(), 2u);
     // The box around the casters reaches the one outside the view (a quad is 1 x 1, facing z).
     EXPECT_FLOAT_EQ(out.casterBounds.min.x, -40.5f);

@@ -211,9 +211,10 @@ TEST_F(ShadowTest, DrawsRepeatedMeshesInstancedWhateverTheirNumber) {
     for (int i = 0; i < 200; ++i)
         Box({static_cast<float>(i % 20) * 0.5f - 5.0f, 0.2f, static_cast<float>(i / 20) * 0.5f - 2.5f}, {0.2f, 0.2f, 0.2f}, i % 2 ? red : blue);
     Render();
-    // The background, the floor and crate's material with the cubes' two (three runs of the cube
-    // mesh), and the shadow pass's one run of the cube mesh.
-    EXPECT_LE(renderer->drawCalls(), 6);
+    // The floor and crate's material and the cubes' two: three runs of the cube mesh; in the shadow
+    // pass one.
+    EXPECT_EQ(renderer->drawCalls().meshes, 3);
+    EXPECT_EQ(renderer->drawCalls().shadow, 1);
 }
 
 TEST_F(GlRendererTest, DrawsMultisampledWhereTheDriverOffersIt) {

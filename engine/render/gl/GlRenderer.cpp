@@ -82,7 +82,7 @@ void GlRenderer::UploadInstances() {
 
 void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     m_builder.Build(m_list);
-    m_drawCalls = 0;
+    m_drawCalls = {};
     m_stream.Upload(m_list.geometry.vertices());
     UploadInstances();
 
@@ -130,7 +130,7 @@ void GlRenderer::DrawShadowPass(const ShadowView& view) {
             glBindVertexArray(buffers.vertexArray);
             GlMeshCache::PointAtInstances(m_instanceBuffer, firstCaster + begin);
             glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
-            ++m_drawCalls;
+            ++m_drawCalls.shadow;
         });
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -153,7 +153,7 @@ void GlRenderer::DrawBackground(int width, int height) {
     glUniform1i(m_colorUniforms.mode, kModeColour);
     m_background.Bind();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_backgroundVertices.size()));
-    ++m_drawCalls;
+    ++m_drawCalls.flat;
     glBindVertexArray(0);
 }
 
@@ -233,7 +233,7 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, std::size_t firs
             glBindVertexArray(buffers.vertexArray);
             GlMeshCache::PointAtInstances(m_instanceBuffer, firstInstance + begin);
             glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
-            ++m_drawCalls;
+            ++m_drawCalls.meshes;
         });
     glBindVertexArray(0);
 }
@@ -259,7 +259,7 @@ void GlRenderer::DrawCommands(std::size_t first, std::size_t count, const Matrix
         glBindTexture(GL_TEXTURE_2D, texture);
         glUniform1i(m_colorUniforms.mode, mode);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.firstVertex), static_cast<GLsizei>(command.vertexCount));
-        ++m_drawCalls;
+        ++m_drawCalls.flat;
     }
     glBindVertexArray(0);
 }

@@ -36,8 +36,14 @@ public:
 
     const SceneLighting& lighting() const { return m_lighting; }
     void SetLighting(const SceneLighting& lighting);
-    // GL draw calls the last frame issued, every pass included.
-    int drawCalls() const { return m_drawCalls; }
+    // GL draw calls the last frame issued, by pass.
+    struct DrawCalls {
+        int shadow = 0;      // meshes into the sun's shadow map
+        int meshes = 0;      // meshes in the camera's view
+        int flat = 0;        // the background, line ribbons and canvases
+        int total() const { return shadow + meshes + flat; }
+    };
+    const DrawCalls& drawCalls() const { return m_drawCalls; }
     // Samples per pixel the frame is drawn with.
     int samples() const { return m_target.samples(); }
 
@@ -81,7 +87,7 @@ private:
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacityBytes = 0;
     std::vector<float> m_instances;  // opaque draws, transparent ones, shadow casters
-    int m_drawCalls = 0;
+    DrawCalls m_drawCalls;
 
     SceneLighting m_lighting;
 };

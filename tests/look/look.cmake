@@ -13,6 +13,7 @@ target_compile_definitions(look_tests PRIVATE
   CELLBREAK_LOOK_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}/look-output")
 
 find_program(CELLBREAK_XVFB_RUN xvfb-run)
+# One entry per test of LookTest.cpp, each in its own process.
 foreach(look StartScreen SettingsPopUp LevelInPlayWithAConeAndAFlock LevelComplete)
   if(CELLBREAK_XVFB_RUN)
     add_test(NAME LookTest.${look} COMMAND ${CELLBREAK_XVFB_RUN} -a -s "-screen 0 1080x1920x24"

@@ -56,7 +56,7 @@ std::string UsageText() {
            "  --frames N           stop after N frames\n"
            "  --max-seconds S      fail a level that takes longer than S seconds of game time\n"
            "  --screenshot FILE    write the last rendered frame to FILE (PNG) at exit\n"
-           "  --width W --height H window size (default 1280x720)\n"
+           "  --width W --height H window size (default: portrait 9:16, 80% of the display's height)\n"
            "  --help, --version\n";
 }
 

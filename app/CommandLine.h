@@ -17,8 +17,9 @@ struct CommandLine {
     std::optional<int> levels;
     std::optional<float> maxSeconds;
     std::optional<std::filesystem::path> screenshot;
-    int width = 1280;
-    int height = 720;
+    // Window size; a side not given follows the other at 9:16, neither given sizes the window to the display.
+    std::optional<int> width;
+    std::optional<int> height;
     bool headless = false;
     bool autoplay = false;
     bool resetProgress = false;

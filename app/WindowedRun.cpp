@@ -60,8 +60,8 @@ int WriteScreenshot(engine::RenderBackend& renderer, const std::filesystem::path
 
 std::optional<int> RunWindowed(const CommandLine& cl, std::string& error) {
     engine::platform::WindowOptions options;
-    options.width = cl.width;
-    options.height = cl.height;
+    options.width = cl.width.value_or(0);
+    options.height = cl.height.value_or(0);
     auto window = engine::platform::SdlWindow::Open(options, error);
     if (!window) return std::nullopt;
     std::unique_ptr<engine::gl::GlRenderer> renderer;

@@ -1,6 +1,11 @@
 // A frame of the render test scene scaled up: 1000 mesh renderers, 20 fans of 100 triangles
 // rebuilt every frame (vision cones), 50 UI elements, drawn at 1280x720 in a hidden window.
+// Time is wall time; CPU is the whole process's, over all threads (a software rasteriser's worker
+// threads included); `draw_calls` counts the GL draws of one frame, split into the shadow pass,
+// the meshes in view and the flat passes (background, lines, UI).
 // Needs a display (under CI: xvfb-run -a); without one it reports the reason and measures nothing.
+// BM_GatherScaledTestScene is the engine's own share of a frame: gathering the draw list from the
+// scene and packing the instance data, no GL.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +19,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -146,11 +152,44 @@ void BM_RenderScaledTestScene(benchmark::State& state) {
         for (engine::MeshFilter* fan : scene.fans) BuildFan(fan->mesh(), sweep, 5.0f);
         engine::PlayerLoop::Frame(1.0f / 60.0f);
     }
+    state.counters["draw_calls"] = renderer.drawCalls().total();
+    state.counters["shadow_draws"] = renderer.drawCalls().shadow;
+    state.counters["mesh_draws"] = renderer.drawCalls().meshes;  // the 1000 parts and the 20 cones
+    state.counters["flat_draws"] = renderer.drawCalls().flat;
+    state.counters["samples"] = renderer.samples();
     state.SetLabel("per frame at 1280x720");
     engine::PlayerLoop::SetSystem(engine::FrameStage::Render, nullptr);
     engine::ResetEngine();
 }
-BENCHMARK(BM_RenderScaledTestScene)->ArgName("sphereEvery")->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderScaledTestScene)
+    ->ArgName("sphereEvery")
+    ->Arg(0)
+    ->Arg(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_GatherScaledTestScene(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    engine::ResetEngine();
+    engine::Screen::SetSize(kWidth, kHeight);
+    BuildScene(0);
+    engine::PlayerLoop::Frame(1.0f / 60.0f);  // Start, layout
+    engine::DrawListBuilder builder;
+    engine::FrameDrawList list;
+    std::vector<float> instances;
+    for (auto _ : state) {
+        builder.Build(list);
+        engine::PackInstances(list, instances);
+        benchmark::DoNotOptimize(instances.data());
+    }
+    state.counters["meshes"] = static_cast<double>(list.opaque.size() + list.transparent.size());
+    state.counters["shadow_casters"] = static_cast<double>(list.shadowCasters.size());
+    engine::ResetEngine();
+}
+BENCHMARK(BM_GatherScaledTestScene)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

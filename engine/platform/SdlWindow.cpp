@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/WindowSize.h"
+
 namespace engine::platform {
 
 namespace {
@@ -21,10 +23,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    WindowSize size = CompleteWindowSize(options.width, options.height, options.aspect);
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayUsableBounds(0, &display) != 0) display = {};
+        size = PortraitWindowSize(display.w, display.h, options.aspect);
+    }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+                                          size.width, size.height, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(kSubsystems);

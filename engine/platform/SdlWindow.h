@@ -11,8 +11,11 @@ namespace engine::platform {
 
 struct WindowOptions {
     std::string title = "cellbreak";
-    int width = 1280;
-    int height = 720;
+    // Pixels (before high-DPI scaling); 0 on a side for a window of `aspect` sized to the display
+    // (PortraitWindowSize), or to the other side when only that one is given.
+    int width = 0;
+    int height = 0;
+    float aspect = 9.0f / 16.0f;
     bool vsync = true;
     bool visible = true;
 };

@@ -64,20 +64,20 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
 }
 
 Rect Camera::pixelRect() const {
-    const float width = static_cast<float>(Screen::width());
-    const float height = static_cast<float>(Screen::height());
+    const Rect view = Screen::gameView();
     const float xMin = Mathf::Clamp01(m_rect.xMin());
     const float yMin = Mathf::Clamp01(m_rect.yMin());
     const float xMax = Mathf::Clamp01(m_rect.xMax());
     const float yMax = Mathf::Clamp01(m_rect.yMax());
-    return Rect::MinMaxRect(xMin * width, yMin * height, Mathf::Max(xMin, xMax) * width,
-                            Mathf::Max(yMin, yMax) * height);
+    return Rect::MinMaxRect(view.x + xMin * view.width, view.y + yMin * view.height, view.x + Mathf::Max(xMin, xMax) * view.width,
+                            view.y + Mathf::Max(yMin, yMax) * view.height);
 }
 
 float Camera::aspect() const {
     const Rect pixels = pixelRect();
     if (pixels.width > 0.0f && pixels.height > 0.0f) return pixels.width / pixels.height;
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const Rect view = Screen::gameView();
+    return view.width / view.height;
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {

@@ -17,8 +17,8 @@ struct Ray {
 };
 
 // A perspective camera looking along its object's forward (+z) axis. Its viewport is a normalized
-// rectangle of the screen (0..1 on both axes, origin bottom-left), so letterboxing is a matter of
-// shrinking the rectangle.
+// rectangle of the game view (0..1 on both axes, origin bottom-left; the whole screen when the game
+// sets no design aspect), so letterboxing is a matter of shrinking the rectangle.
 //
 // Coordinate spaces used below:
 //  - viewport: x and y from 0 to 1 across the camera's rectangle, z = depth along the view
@@ -48,7 +48,7 @@ public:
     float depth() const { return m_depth; }
     void SetDepth(float depth) { m_depth = depth; }
 
-    // The viewport rectangle in screen pixels, clipped to the screen.
+    // The viewport rectangle in screen pixels, clipped to the game view.
     Rect pixelRect() const;
     // Width over height of pixelRect (the screen's aspect when the rectangle is empty).
     float aspect() const;

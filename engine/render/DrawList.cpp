@@ -27,10 +27,36 @@ void FrameDrawList::Clear() {
     hasCamera = false;
     opaque.clear();
     transparent.clear();
+    shadowCasters.clear();
+    casterBounds = {};
     geometry.Clear();
     lineCommandCount = 0;
     worldCanvases.clear();
     screenCanvases.clear();
+}
+
+namespace {
+
+void AppendInstance(const Matrix4x4& model, bool withNormals, std::vector<float>& out) {
+    out.insert(out.end(), model.m, model.m + 16);
+    if (!withNormals) {
+        out.insert(out.end(), 9, 0.0f);
+        return;
+    }
+    const Matrix4x4 inverse = model.inverse();
+    // transpose(inverse) at (row r, column c) is inverse at (c, r), stored at r * 4 + c.
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out.push_back(inverse.m[r * 4 + c]);
+}
+
+}  // namespace
+
+void PackInstances(const FrameDrawList& list, std::vector<float>& out) {
+    out.clear();
+    out.reserve((list.opaque.size() + list.transparent.size() + list.shadowCasters.size()) * kInstanceFloats);
+    for (const MeshDraw& draw : list.opaque) AppendInstance(draw.model, true, out);
+    for (const MeshDraw& draw : list.transparent) AppendInstance(draw.model, true, out);
+    for (const ShadowCaster& caster : list.shadowCasters) AppendInstance(caster.model, false, out);
 }
 
 }  // namespace engine

@@ -10,21 +10,32 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/ShadowFit.h"
 
 namespace engine {
 
 class FontAtlas;
 class Material;
 
-// One mesh to draw with one flat colour.
+// One mesh to draw with one material's colour and texture.
 struct MeshDraw {
     std::shared_ptr<const Mesh> mesh;
     const Material* material = nullptr;  // batching key only
     Matrix4x4 model;
     Color color;
     bool lit = true;
+    ProceduralTexture texture = ProceduralTexture::None;
+    float textureScale = 1.0f;
     // Distance of the mesh's centre in front of the camera, for back-to-front blending.
     float viewDepth = 0.0f;
+};
+
+// A mesh drawn into the sun's shadow map: every lit opaque mesh whose material casts shadows,
+// seen by the camera or not.
+struct ShadowCaster {
+    std::shared_ptr<const Mesh> mesh;
+    Matrix4x4 model;
 };
 
 // Vertex of UI elements and line ribbons: both are unlit, coloured and possibly textured.
@@ -85,11 +96,15 @@ struct FrameDrawList {
     Matrix4x4 view;
     Matrix4x4 projection;
     Vector3 cameraPosition;
-    Rect viewportPixels;  // the camera's rectangle; the rest of the screen stays black
-    Color background;
+    Rect viewportPixels;  // the camera's rectangle, inside the game view
+    // The main camera's, made into the screen's gradient; kept from the last frame that had a camera,
+    // so a scene change does not flash another colour.
+    Color background{0.19f, 0.30f, 0.47f, 1.0f};
 
     std::vector<MeshDraw> opaque;       // grouped by material, then mesh
     std::vector<MeshDraw> transparent;  // far to near
+    std::vector<ShadowCaster> shadowCasters;  // grouped by mesh
+    WorldBox casterBounds;                    // around every caster; meaningless without casters
     UiGeometry geometry;                // line ribbons first, then canvases
     std::size_t lineCommandCount = 0;
     std::vector<CanvasDraw> worldCanvases;   // far to near
@@ -98,5 +113,12 @@ struct FrameDrawList {
     // Keeps the storage, so a steady scene allocates nothing frame after frame.
     void Clear();
 };
+
+// Per-instance data of mesh draws, column-major: the model matrix (16 floats), then the upper 3x3
+// of its inverse transpose (9), which keeps normals perpendicular under non-uniform scale.
+inline constexpr int kInstanceFloats = 16 + 9;
+// The instances of the opaque draws, then the transparent ones, then the shadow casters (whose
+// normal matrices are left zero: depth needs none).
+void PackInstances(const FrameDrawList& list, std::vector<float>& out);
 
 }  // namespace engine

@@ -102,6 +102,25 @@ bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const
     return true;
 }
 
+// The world-space box around a mesh's bounds moved by `model`.
+WorldBox WorldBoundsOf(const Matrix4x4& model, const Bounds& bounds) {
+    const Vector3 centre = model.MultiplyPoint3x4(bounds.center);
+    const Vector3 half = bounds.size * 0.5f;
+    const Vector3 extent(std::fabs(model.m[0]) * half.x + std::fabs(model.m[4]) * half.y + std::fabs(model.m[8]) * half.z,
+                         std::fabs(model.m[1]) * half.x + std::fabs(model.m[5]) * half.y + std::fabs(model.m[9]) * half.z,
+                         std::fabs(model.m[2]) * half.x + std::fabs(model.m[6]) * half.y + std::fabs(model.m[10]) * half.z);
+    return {centre - extent, centre + extent};
+}
+
+void AddToBox(FrameDrawList& out, const WorldBox& box) {
+    if (out.shadowCasters.empty()) {
+        out.casterBounds = box;
+        return;
+    }
+    out.casterBounds.min = Vector3::Min(out.casterBounds.min, box.min);
+    out.casterBounds.max = Vector3::Max(out.casterBounds.max, box.max);
+}
+
 }  // namespace
 
 bool DrawListBuilder::ScreenSettled() {
@@ -156,6 +175,8 @@ void DrawListBuilder::Build(FrameDrawList& out) {
     std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         return a.material != b.material ? a.material < b.material : a.mesh.get() < b.mesh.get();
     });
+    std::sort(out.shadowCasters.begin(), out.shadowCasters.end(),
+              [](const ShadowCaster& a, const ShadowCaster& b) { return a.mesh.get() < b.mesh.get(); });
     std::stable_sort(out.transparent.begin(), out.transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
 
@@ -184,10 +205,17 @@ void DrawListBuilder::AddRenderer(FrameDrawList& out, Renderer& renderer) {
 
     MeshDraw draw;
     draw.model = renderer.transform().localToWorldMatrix();
+    // A wall just outside the view still throws its shadow into it.
+    if (material.lit() && !material.transparent() && material.castShadows()) {
+        AddToBox(out, WorldBoundsOf(draw.model, mesh->bounds()));
+        out.shadowCasters.push_back({mesh, draw.model});
+    }
     if (!MayBeVisible(m_viewProjection, draw.model, mesh->bounds())) return;
     draw.material = &material;
     draw.color = material.color();
     draw.lit = material.lit();
+    draw.texture = material.texture();
+    draw.textureScale = material.textureScale();
     draw.viewDepth = DepthInView(out.view, draw.model.MultiplyPoint3x4(mesh->bounds().center));
     draw.mesh = std::move(mesh);
     (material.transparent() ? out.transparent : out.opaque).push_back(std::move(draw));

@@ -14,7 +14,7 @@ class Renderer;
 
 // Gathers what the frame shows from the live scene: for the main camera its view, the meshes of
 // enabled renderers on active objects that may be inside the view (opaque ones grouped by material and mesh, transparent ones
-// far to near), camera-facing line ribbons and particles; then the root canvases, world-space ones far to
+// far to near), every lit opaque mesh as a shadow caster (grouped by mesh), camera-facing line ribbons and particles; then the root canvases, world-space ones far to
 // near and screen-space ones (nested ones too, as the event system sees them) by sorting order,
 // their images and texts in hierarchy order.
 class DrawListBuilder {

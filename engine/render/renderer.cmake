@@ -10,6 +10,9 @@ target_sources(cellbreak_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IconCodePoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineRibbon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParticleBillboards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProceduralTextures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLighting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShadowFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextLayout.cpp)
 
 file(GLOB cellbreak_render_gl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gl/*.cpp)

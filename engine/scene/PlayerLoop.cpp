@@ -8,6 +8,7 @@
 #include "engine/scene/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -99,6 +100,7 @@ void ResetEngine() {
     RoutineScheduler::Get().Clear();
     Time::Reset();
     Input::Reset();
+    Screen::SetGameViewAspect(0.0f);
     Application::ResetQuit();
     PlayerLoop::ResetClock();
     for (const auto& listener : L().resetListeners) listener();

@@ -37,8 +37,8 @@ bool Canvas::isRootCanvas() const {
 float Canvas::scaleFactor() const {
     if (m_RenderMode == RenderMode::WorldSpace) return 1.0f;
     const auto* scaler = gameObject().GetComponent<CanvasScaler>();
-    return scaler ? scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))
-                  : 1.0f;
+    const Rect view = Screen::gameView();
+    return scaler ? scaler->ScaleFactorFor(view.width, view.height) : 1.0f;
 }
 
 Vector2 Canvas::size() const {
@@ -47,14 +47,16 @@ Vector2 Canvas::size() const {
         return m_worldSize;
     }
     const float s = scaleFactor();
-    return Vector2(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
+    const Rect view = Screen::gameView();
+    return Vector2(view.width / s, view.height / s);
 }
 
 void Canvas::FitToScreen() {
     if (m_RenderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
     Transform& t = transform();
     const float s = scaleFactor();
-    const Vector3 centre(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f);
+    const Vector2 middle = Screen::gameView().center();
+    const Vector3 centre(middle.x, middle.y, 0.0f);
     if (t.parent()) t.SetParent(nullptr, false);
     if (t.localPosition() != centre) t.SetLocalPosition(centre);
     if (t.localScale() != Vector3(s, s, 1.0f)) t.SetLocalScale(Vector3(s, s, 1.0f));

@@ -24,12 +24,13 @@ public:
     // The camera a world-space canvas is seen and touched through.
     Camera* worldCamera() const { return m_worldCamera.Get(); }
     void SetWorldCamera(Camera* camera);
-    // Pixels per canvas unit (the scaler's factor; 1 without a scaler or in world space).
+    // Pixels per canvas unit (the scaler's factor for the game view's size; 1 without a scaler or in
+    // world space).
     float scaleFactor() const;
-    // Size of the canvas rectangle in canvas units.
+    // Size of the canvas rectangle in canvas units: a screen-space canvas covers the game view.
     Vector2 size() const;
 
-    // Keeps the transform of a screen-space root canvas on the screen (the layout pass).
+    // Keeps the transform of a screen-space root canvas on the game view (the layout pass).
     void FitToScreen();
 
     void Reflect(Fields& f) override;

@@ -11,19 +11,15 @@ namespace PXGameplay {
 
 ENGINE_REGISTER_COMPONENT(CameraAutoFit, "CameraAutoFit");
 
-engine::Rect CameraAutoFit::FitViewport(int width, int height) {
-    const float aspect = (static_cast<float>(width) / static_cast<float>(height)) / REFERENCE_ASPECT;
-    if (aspect < 1.0f) return {0.0f, (1.0f - aspect) / 2.0f, 1.0f, aspect};
-    const float share = 1.0f / aspect;
-    return {(1.0f - share) / 2.0f, 0.0f, share, 1.0f};
-}
-
 void CameraAutoFit::Start() {
     engine::Camera* camera = GetComponent<engine::Camera>();
     if (camera == nullptr) {
         throw std::logic_error("CameraAutoFit on '" + name() + "' needs a Camera on the same object");
     }
-    camera->SetRect(FitViewport(engine::Screen::width(), engine::Screen::height()));
+    // The game view keeps the reference aspect at every screen size, resizes included, so the camera
+    // fills it; screen-space canvases lay themselves out in the same rectangle.
+    engine::Screen::SetGameViewAspect(REFERENCE_ASPECT);
+    camera->SetRect({0.0f, 0.0f, 1.0f, 1.0f});
 }
 
 }  // namespace PXGameplay

@@ -158,14 +158,14 @@ engine::Vector3 OnScreenIndicators::ProjectIntoView(const engine::Camera& camera
 
 void OnScreenIndicators::Place(engine::Transform& indicator, const engine::Vector3& screenPoint,
                                const engine::RectTransform& area) {
-    const auto width = static_cast<float>(engine::Screen::width());
-    const auto height = static_cast<float>(engine::Screen::height());
+    // The area covers the game view, which need not start at the screen's corner.
+    const engine::Rect view = engine::Screen::gameView();
     const engine::Rect rect = area.rect();
     const float rw = rect.width;
     const float rh = rect.height;
 
-    const float x = engine::Mathf::Clamp(screenPoint.x * rw / width, m_edgeBuffer, rw - m_edgeBuffer) - rw / 2.0f;
-    const float y = engine::Mathf::Clamp(screenPoint.y * rh / height, m_edgeBuffer, rh - m_edgeBuffer) - rh / 2.0f;
+    const float x = engine::Mathf::Clamp((screenPoint.x - view.x) * rw / view.width, m_edgeBuffer, rw - m_edgeBuffer) - rw / 2.0f;
+    const float y = engine::Mathf::Clamp((screenPoint.y - view.y) * rh / view.height, m_edgeBuffer, rh - m_edgeBuffer) - rh / 2.0f;
     const engine::Vector3 placement{x, y, 0.0f};
     indicator.SetLocalPosition(m_wasOnScreen
                                    ? placement
@@ -178,8 +178,8 @@ void OnScreenIndicators::Place(engine::Transform& indicator, const engine::Vecto
     }
 
     if (m_scaleWithDistance) {
-        const engine::Vector2 fromCentre{(screenPoint.x - width / 2.0f) / width,
-                                         (screenPoint.y - height / 2.0f) / height};
+        const engine::Vector2 middle = view.center();
+        const engine::Vector2 fromCentre{(screenPoint.x - middle.x) / view.width, (screenPoint.y - middle.y) / view.height};
         const float k = engine::Mathf::Clamp((m_maxScale - m_minScale) * DOUBLE_SCREEN_SIZE * fromCentre.magnitude(),
                                              m_minScale, m_maxScale);
         const float targetScale = m_maxScale - k + m_minScale;

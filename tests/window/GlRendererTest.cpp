@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Quaternion.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
@@ -11,7 +12,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlShaders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,7 +78,21 @@ protected:
         frame = renderer->ReadLastFrame();
     }
 
+    engine::MeshRenderer* Box(Vector3 position, Vector3 scale, std::shared_ptr<engine::Material> material) {
+        GameObject* go = Create("Box");
+        go->transform().SetPosition(position);
+        go->transform().SetLocalScale(scale);
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMeshes::Get(engine::PrimitiveType::Cube));
+        auto* renderer = go->AddComponent<engine::MeshRenderer>();
+        renderer->SetSharedMaterial(std::move(material));
+        return renderer;
+    }
+
     // Origin bottom-left, as the frame is read back.
+    Rgb At(const Vector3& world) const {
+        const Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
+        return At(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
     Rgb At(int x, int y) const {
         const std::uint8_t* p = frame.rgba.data() + (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4;
         return {p[0], p[1], p[2]};
@@ -149,6 +166,99 @@ TEST_F(GlRendererTest, RoundedPanelsShowTheBackgroundInTheirCornersAndCastASoftS
     EXPECT_LT(edge, 240) << "a smoothed edge, neither background nor panel";
     EXPECT_LT(At(32, 10).r, background.r - 20) << "the shadow under the panel";
     EXPECT_NEAR(At(32, 2).r, background.r, 3) << "fading out a few pixels further down";
+}
+
+}  // namespace
+
+namespace {
+
+int Sum(const Rgb& p) { return p.r + p.g + p.b; }
+
+TEST_F(GlRendererTest, EveryShaderCompilesAsGlsl330CoreAndAsGlslEs300) {
+    for (const auto& sources : engine::gl::shaders::kAllPrograms) {
+        SCOPED_TRACE(sources.name);
+        EXPECT_NO_THROW(engine::gl::GlProgram(sources, engine::gl::ShaderDialect::Glsl330Core));
+        // A desktop context takes ES 3.00 shaders where it has ES 3 compatibility (Mesa does).
+        if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+            EXPECT_NO_THROW(engine::gl::GlProgram(sources, engine::gl::ShaderDialect::GlslEs300));
+    }
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "no ES 3 compatibility: ES shaders not checked";
+}
+
+// Seen from above, a white floor and a crate standing on it, the sun slanting down towards +z.
+class ShadowTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        if (IsSkipped()) return;
+        GameObject* cameraObject = &engine::Camera::main()->gameObject();
+        cameraObject->transform().SetPosition({0, 12, 0});
+        cameraObject->transform().SetRotation(engine::Quaternion::Euler(90, 0, 0));
+        engine::SceneLighting lighting = renderer->lighting();
+        lighting.sunDirection = (engine::Quaternion::Euler(50, 0, 0) * Vector3::forward()).normalized();
+        lighting.fogStrength = 0.0f;
+        renderer->SetLighting(lighting);
+        const auto white = std::make_shared<engine::Material>(Color(0.8f, 0.8f, 0.8f));
+        Box({0, -0.05f, 0}, {12, 0.1f, 12}, white);
+        crate = Box({0, 0.5f, -2}, {1, 1, 1}, white);
+    }
+    // The middle of the crate's shadow on the floor: it runs from the crate's side facing +z (z = -1.5)
+    // to where the sun's rays over its top edge meet the floor.
+    Vector3 ShadowCentre() const {
+        const Vector3 sun = renderer->lighting().sunDirection;
+        return {0, 0, -1.5f + 0.5f * (sun.z / -sun.y)};
+    }
+    engine::MeshRenderer* crate = nullptr;
+};
+
+TEST_F(ShadowTest, ACrateShadesTheFloorBesideItDownTheSunAndOnlyThere) {
+    Render();
+    const int shaded = Sum(At(ShadowCentre()));
+    const int sunny = Sum(At(Vector3(0, 0, -2) - (ShadowCentre() - Vector3(0, 0, -2))));
+    EXPECT_LT(shaded * 10, sunny * 7) << "shaded " << shaded << " sunny " << sunny;
+    // No shadow falls where nothing stands between the floor and the sun, and the lit floor is
+    // even (no self-shadowing stripes).
+    int lowest = 765, highest = 0;
+    for (const Vector3 p : {Vector3(3, 0, 3), Vector3(-3, 0, 3), Vector3(3, 0, -4), Vector3(-3, 0, -4), Vector3(2.5f, 0, 0.5f)}) {
+        lowest = std::min(lowest, Sum(At(p)));
+        highest = std::max(highest, Sum(At(p)));
+    }
+    EXPECT_LE(highest - lowest, 12);
+    EXPECT_NEAR(lowest, sunny, 12);
+
+    // The shadow starts at the crate's foot: no gap of light between them.
+    const int atFoot = Sum(At(Vector3(0, 0, -1.5f + 0.08f)));
+    EXPECT_LT(atFoot * 10, sunny * 7) << "at the foot " << atFoot;
+
+    crate->SetEnabled(false);
+    Render();
+    EXPECT_NEAR(Sum(At(ShadowCentre())), sunny, 12) << "the shadow goes with its caster";
+}
+
+TEST_F(ShadowTest, DrawsRepeatedMeshesInstancedWhateverTheirNumber) {
+    const auto red = std::make_shared<engine::Material>(Color::red());
+    const auto blue = std::make_shared<engine::Material>(Color::blue());
+    for (int i = 0; i < 200; ++i)
+        Box({static_cast<float>(i % 20) * 0.5f - 5.0f, 0.2f, static_cast<float>(i / 20) * 0.5f - 2.5f}, {0.2f, 0.2f, 0.2f}, i % 2 ? red : blue);
+    Render();
+    // The floor and crate's material and the cubes' two: three runs of the cube mesh; in the shadow
+    // pass one.
+    EXPECT_EQ(renderer->drawCalls().meshes, 3);
+    EXPECT_EQ(renderer->drawCalls().shadow, 1);
+}
+
+TEST_F(GlRendererTest, DrawsMultisampledWhereTheDriverOffersIt) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    if (most < 4) GTEST_SKIP() << "the driver offers " << most << " samples";
+    // A white square turned on black: its slanted edges are smoothed into greys.
+    Quad({0, 0, 0}, Color::white(), false)->transform().SetRotation(engine::Quaternion::Euler(0, 0, 30));
+    Render();
+    EXPECT_EQ(renderer->samples(), 4);
+    int greys = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) greys += At(x, y).r > 30 && At(x, y).r < 225;
+    EXPECT_GT(greys, 10);  // none at all without multisampling
 }
 
 }  // namespace

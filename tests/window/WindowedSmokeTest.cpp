@@ -97,15 +97,19 @@ TEST_F(WindowedSmokeTest, RenderTestSceneShowsMeshesLetterboxTextSpriteAndWorldC
     ASSERT_EQ(width, kWidth);
     ASSERT_EQ(height, kHeight);
 
-    // The camera covers the middle 80 % of the height; above and below is black.
-    for (const Pixel p : {At(640, 10), At(10, 60), At(640, 710), At(1270, 665)}) {
-        EXPECT_EQ(p.r + p.g + p.b, 0) << p;
-    }
-    // Background colour inside the camera's rectangle.
-    const Pixel sky = At(640, 240);
-    EXPECT_NEAR(sky.r, 41, 3) << sky;
-    EXPECT_NEAR(sky.g, 51, 3) << sky;
-    EXPECT_NEAR(sky.b, 71, 3) << sky;
+    // The camera covers the middle 80 % of the height; above and below, the background gradient made
+    // from the camera's colour (0.16, 0.2, 0.28) shows: lighter at the top, darker at the bottom.
+    const auto expectNear = [](const Pixel p, const Pixel expected) {
+        EXPECT_NEAR(p.r, expected.r, 3) << p;
+        EXPECT_NEAR(p.g, expected.g, 3) << p;
+        EXPECT_NEAR(p.b, expected.b, 3) << p;
+    };
+    expectNear(At(640, 10), {53, 66, 91});
+    expectNear(At(10, 60), {52, 65, 90});
+    expectNear(At(640, 710), {33, 41, 58});
+    expectNear(At(1270, 665), {35, 43, 61});
+    // The same gradient stands behind the meshes inside the camera's rectangle.
+    expectNear(At(640, 240), {47, 59, 83});
 
     // The cube's front face: its red material, lit, and darker than the face turned to the light.
     const Pixel front = At(490, 400);

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 
 namespace engine::gl {
@@ -28,10 +29,8 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     const Buffers& Get(const std::shared_ptr<const Mesh>& mesh);
-    // Per-instance data of instanced draws: a model matrix (4 columns) then a normal matrix (3
-    // columns), kInstanceFloats floats per instance. Points the bound mesh's vertex array at the
-    // instances starting at `firstInstance` of `instanceBuffer`.
-    static constexpr int kInstanceFloats = 16 + 9;
+    // Points the bound mesh's vertex array at the instances (engine::PackInstances' layout)
+    // starting at `firstInstance` of `instanceBuffer`.
     static void PointAtInstances(GLuint instanceBuffer, std::size_t firstInstance);
     // Frees the copies of meshes that no longer exist.
     void ReleaseUnused();

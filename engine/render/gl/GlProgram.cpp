@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine::gl {
 
@@ -17,16 +18,28 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log.c_str();
 }
 
-GLuint Compile(GLenum stage, const char* source) {
+const char* Prefix(ShaderDialect dialect) {
+    switch (dialect) {
+        case ShaderDialect::GlslEs300:
+            return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+        case ShaderDialect::Glsl330Core: break;
+    }
+    return "#version 330 core\n";
+}
+
+GLuint Compile(GLenum stage, const std::array<const char*, 2>& sources, ShaderDialect dialect, const char* program) {
+    std::vector<const GLchar*> parts{Prefix(dialect)};
+    for (const char* source : sources)
+        if (source) parts.push_back(source);
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         const std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error(std::string(program) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
                                  " shader does not compile: " + log);
     }
     return shader;
@@ -34,11 +47,19 @@ GLuint Compile(GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+ShaderDialect NativeShaderDialect() {
+#ifdef __EMSCRIPTEN__
+    return ShaderDialect::GlslEs300;
+#else
+    return ShaderDialect::Glsl330Core;
+#endif
+}
+
+GlProgram::GlProgram(const shaders::ProgramSources& sources, ShaderDialect dialect) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, sources.vertex, dialect, sources.name);
     GLuint fragment = 0;
     try {
-        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+        fragment = Compile(GL_FRAGMENT_SHADER, sources.fragment, dialect, sources.name);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -54,7 +75,7 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
     if (!ok) {
         const std::string log = InfoLog(m_program, true);
         glDeleteProgram(m_program);
-        throw std::runtime_error("shader program does not link: " + log);
+        throw std::runtime_error(std::string(sources.name) + " shader program does not link: " + log);
     }
 }
 

@@ -1,9 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "engine/core/Quaternion.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace engine::gl {
@@ -12,42 +10,68 @@ namespace {
 
 constexpr std::uint64_t kFramesBetweenMeshSweeps = 120;
 constexpr int kModeColour = 0, kModeSprite = 1, kModeFont = 2;
+constexpr GLint kMaterialTextureUnit = 0, kShadowMapUnit = 1;
+// Receivers look their shadow up this many map texels off their surface.
+constexpr float kShadowNormalOffsetTexels = 1.5f;
+// Slope-scaled and constant depth bias of the casters, in GL's polygon-offset units.
+constexpr float kShadowSlopeBias = 2.0f, kShadowConstantBias = 2.0f;
 
-// One instance: the model matrix, then the upper 3x3 of its inverse transpose, which keeps normals
-// perpendicular under non-uniform scale. Both column-major.
-void AppendInstance(const Matrix4x4& model, std::vector<float>& out) {
-    out.insert(out.end(), model.m, model.m + 16);
-    const Matrix4x4 inverse = model.inverse();
-    // transpose(inverse) at (row r, column c) is inverse at (c, r), stored at r * 4 + c.
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out.push_back(inverse.m[r * 4 + c]);
+// Clip space (-1..1) to texture space (0..1) on every axis.
+Matrix4x4 ClipToTexture() {
+    return Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+}
+
+void SetRgb(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+
+// Runs of equal keys in a sorted list, as [begin, end) pairs handed to `draw`.
+template <class List, class SameRun, class Draw>
+void ForEachRun(const List& list, SameRun same, Draw draw) {
+    for (std::size_t begin = 0; begin < list.size();) {
+        std::size_t end = begin + 1;
+        while (end < list.size() && same(list[begin], list[end])) ++end;
+        draw(begin, end);
+        begin = end;
+    }
 }
 
 }  // namespace
 
 GlRenderer::GlRenderer()
-    : m_meshProgram(shaders::kMeshVertex, shaders::kMeshFragment),
-      m_colorProgram(shaders::kColorVertex, shaders::kColorFragment),
-      m_meshUniforms{m_meshProgram.Uniform("uViewProjection"), m_meshProgram.Uniform("uColor"),
-                     m_meshProgram.Uniform("uLit"),            m_meshProgram.Uniform("uTowardsLight"),
-                     m_meshProgram.Uniform("uLightColor"),     m_meshProgram.Uniform("uAmbient")},
+    : m_meshProgram(shaders::kMeshProgram),
+      m_shadowProgram(shaders::kShadowProgram),
+      m_colorProgram(shaders::kColorProgram),
+      m_meshUniforms{m_meshProgram.Uniform("uViewProjection"), m_meshProgram.Uniform("uShadowMatrix"),
+                     m_meshProgram.Uniform("uShadowNormalOffset"), m_meshProgram.Uniform("uColor"),
+                     m_meshProgram.Uniform("uLit"), m_meshProgram.Uniform("uTextured"),
+                     m_meshProgram.Uniform("uTexture"), m_meshProgram.Uniform("uTextureScale"),
+                     m_meshProgram.Uniform("uShadowed"), m_meshProgram.Uniform("uShadowMap"),
+                     m_meshProgram.Uniform("uShadowTexel"), m_meshProgram.Uniform("uTowardsSun"),
+                     m_meshProgram.Uniform("uSunColor"), m_meshProgram.Uniform("uSkyColor"),
+                     m_meshProgram.Uniform("uGroundColor"), m_meshProgram.Uniform("uRimColor"),
+                     m_meshProgram.Uniform("uCameraPosition"), m_meshProgram.Uniform("uFogColor"),
+                     m_meshProgram.Uniform("uFogRange")},
+      m_shadowViewProjection(m_shadowProgram.Uniform("uViewProjection")),
       m_colorUniforms{m_colorProgram.Uniform("uViewProjection"), m_colorProgram.Uniform("uMode"),
-                      m_colorProgram.Uniform("uTexture")} {
-    // A sun from above, in front and to the side, like a default scene light.
-    SetLight(Quaternion::Euler(Vector3(50.0f, -30.0f, 0.0f)) * Vector3::forward(), Color(0.65f, 0.65f, 0.65f),
-             Color(0.4f, 0.4f, 0.4f));
+                      m_colorProgram.Uniform("uTexture")},
+      m_lighting(SceneLighting::Default()) {
     m_colorProgram.Use();
-    glUniform1i(m_colorUniforms.texture, 0);
+    glUniform1i(m_colorUniforms.texture, kMaterialTextureUnit);
+    m_meshProgram.Use();
+    glUniform1i(m_meshUniforms.texture, kMaterialTextureUnit);
+    glUniform1i(m_meshUniforms.shadowMap, kShadowMapUnit);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glGenBuffers(1, &m_instanceBuffer);
 }
 
 GlRenderer::~GlRenderer() { glDeleteBuffers(1, &m_instanceBuffer); }
 
+void GlRenderer::SetLighting(const SceneLighting& lighting) {
+    m_lighting = lighting;
+    m_lighting.sunDirection = lighting.sunDirection.normalized();
+}
+
 void GlRenderer::UploadInstances() {
-    m_instances.clear();
-    for (const auto* draws : {&m_list.opaque, &m_list.transparent})
-        for (const MeshDraw& draw : *draws) AppendInstance(draw.model, m_instances);
+    PackInstances(m_list, m_instances);
     const std::size_t bytes = m_instances.size() * sizeof(float);
     if (bytes == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
@@ -56,25 +80,24 @@ void GlRenderer::UploadInstances() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
 }
 
-void GlRenderer::SetLight(const Vector3& direction, const Color& light, const Color& ambient) {
-    m_towardsLight = (-direction).normalized();
-    m_lightColor = light;
-    m_ambient = ambient;
-}
-
 void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     m_builder.Build(m_list);
-    m_target.Bind(drawableWidth, drawableHeight);
+    m_drawCalls = {};
     m_stream.Upload(m_list.geometry.vertices());
     UploadInstances();
 
-    // Outside the camera's rectangle the screen is black (letterboxing).
+    std::optional<ShadowView> shadow;
+    if (m_list.hasCamera && !m_list.shadowCasters.empty())
+        shadow = FitShadowView(m_list.projection * m_list.view, m_list.casterBounds, m_lighting.sunDirection, GlShadowMap::kSize);
+    if (shadow) DrawShadowPass(*shadow);
+
+    m_target.Bind(drawableWidth, drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (m_list.hasCamera) DrawCameraView();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawBackground(drawableWidth, drawableHeight);
+    if (m_list.hasCamera) DrawCameraView(shadow);
 
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_DEPTH_TEST);
@@ -87,7 +110,54 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     if (++m_frames % kFramesBetweenMeshSweeps == 0) m_meshes.ReleaseUnused();
 }
 
-void GlRenderer::DrawCameraView() {
+void GlRenderer::DrawShadowPass(const ShadowView& view) {
+    m_shadowMap.BeginPass();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // flat casters (quads) shade from both sides
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
+    m_shadowProgram.Use();
+    glUniformMatrix4fv(m_shadowViewProjection, 1, GL_FALSE, view.viewProjection.m);
+    const std::size_t firstCaster = m_list.opaque.size() + m_list.transparent.size();
+    const auto& casters = m_list.shadowCasters;
+    ForEachRun(
+        casters, [](const ShadowCaster& a, const ShadowCaster& b) { return a.mesh == b.mesh; },
+        [&](std::size_t begin, std::size_t end) {
+            const GlMeshCache::Buffers& buffers = m_meshes.Get(casters[begin].mesh);
+            glBindVertexArray(buffers.vertexArray);
+            GlMeshCache::PointAtInstances(m_instanceBuffer, firstCaster + begin);
+            glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+            ++m_drawCalls.shadow;
+        });
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawBackground(int width, int height) {
+    // Two triangles with the gradient in their vertex colours: the cheapest fill there is for a
+    // software rasteriser, which pays for scissored clears as for drawing.
+    const BackgroundGradient gradient = BackgroundGradient::From(m_list.background);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const ColorVertex bottomLeft{{0, 0, 0}, {}, gradient.bottom}, bottomRight{{w, 0, 0}, {}, gradient.bottom};
+    const ColorVertex topLeft{{0, h, 0}, {}, gradient.top}, topRight{{w, h, 0}, {}, gradient.top};
+    m_backgroundVertices = {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft};
+    m_background.Upload(m_backgroundVertices);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    m_colorProgram.Use();
+    const Matrix4x4 pixels = Matrix4x4::Orthographic(0.0f, w, 0.0f, h, -1.0f, 1.0f);
+    glUniformMatrix4fv(m_colorUniforms.viewProjection, 1, GL_FALSE, pixels.m);
+    glUniform1i(m_colorUniforms.mode, kModeColour);
+    m_background.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_backgroundVertices.size()));
+    ++m_drawCalls.flat;
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawCameraView(const std::optional<ShadowView>& shadow) {
     const Rect& r = m_list.viewportPixels;
     const int x = static_cast<int>(std::lround(r.xMin())), y = static_cast<int>(std::lround(r.yMin()));
     const int width = static_cast<int>(std::lround(r.xMax())) - x, height = static_cast<int>(std::lround(r.yMax())) - y;
@@ -96,48 +166,75 @@ void GlRenderer::DrawCameraView() {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
     glViewport(x, y, width, height);
-    const Color& bg = m_list.background;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Matrix4x4 viewProjection = m_list.projection * m_list.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // flat content such as quads and cones is seen from both sides
     glDisable(GL_BLEND);
-    DrawMeshes(m_list.opaque, 0, viewProjection);
+    SetMeshUniforms(viewProjection, shadow);
+    DrawMeshes(m_list.opaque, 0);
 
     glEnable(GL_BLEND);
     DrawCommands(0, m_list.lineCommandCount, viewProjection);
     glDepthMask(GL_FALSE);
-    DrawMeshes(m_list.transparent, m_list.opaque.size(), viewProjection);
+    if (!m_list.transparent.empty()) {
+        SetMeshUniforms(viewProjection, shadow);
+        DrawMeshes(m_list.transparent, m_list.opaque.size());
+    }
     DrawCanvases(m_list.worldCanvases, viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, std::size_t firstInstance, const Matrix4x4& viewProjection) {
-    if (draws.empty()) return;
+void GlRenderer::SetMeshUniforms(const Matrix4x4& viewProjection, const std::optional<ShadowView>& shadow) {
     m_meshProgram.Use();
     const MeshUniforms& u = m_meshUniforms;
+    const SceneLighting& l = m_lighting;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform3f(u.towardsLight, m_towardsLight.x, m_towardsLight.y, m_towardsLight.z);
-    glUniform3f(u.lightColor, m_lightColor.r, m_lightColor.g, m_lightColor.b);
-    glUniform3f(u.ambient, m_ambient.r, m_ambient.g, m_ambient.b);
-
-    for (std::size_t begin = 0; begin < draws.size();) {
-        const MeshDraw& first = draws[begin];
-        std::size_t end = begin + 1;
-        while (end < draws.size() && draws[end].mesh == first.mesh && draws[end].material == first.material) ++end;
-
-        glUniform4f(u.color, first.color.r, first.color.g, first.color.b, first.color.a);
-        glUniform1i(u.lit, first.lit ? 1 : 0);
-        const GlMeshCache::Buffers& buffers = m_meshes.Get(first.mesh);
-        glBindVertexArray(buffers.vertexArray);
-        GlMeshCache::PointAtInstances(m_instanceBuffer, firstInstance + begin);
-        glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
-        begin = end;
+    glUniform1i(u.shadowed, shadow ? 1 : 0);
+    if (shadow) {
+        const Matrix4x4 toTexture = ClipToTexture() * shadow->viewProjection;
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, toTexture.m);
+        glUniform1f(u.shadowNormalOffset, shadow->texelMetres * kShadowNormalOffsetTexels);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(GlShadowMap::kSize));
+        glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+        glBindTexture(GL_TEXTURE_2D, m_shadowMap.texture());
+        glActiveTexture(GL_TEXTURE0);
     }
+    const Vector3 towardsSun = -l.sunDirection;
+    glUniform3f(u.towardsSun, towardsSun.x, towardsSun.y, towardsSun.z);
+    SetRgb(u.sunColor, l.sunColor);
+    SetRgb(u.skyColor, l.skyColor);
+    SetRgb(u.groundColor, l.groundColor);
+    SetRgb(u.rimColor, l.rimColor);
+    glUniform3f(u.cameraPosition, m_list.cameraPosition.x, m_list.cameraPosition.y, m_list.cameraPosition.z);
+    // Far surfaces fade into the top of the background, where the far end of the level is seen.
+    SetRgb(u.fogColor, SrgbToLinear(BackgroundGradient::From(m_list.background).top));
+    glUniform3f(u.fogRange, l.fogStart, l.fogEnd, l.fogStrength);
+}
+
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, std::size_t firstInstance) {
+    const MeshUniforms& u = m_meshUniforms;
+    ForEachRun(
+        draws, [](const MeshDraw& a, const MeshDraw& b) { return a.mesh == b.mesh && a.material == b.material; },
+        [&](std::size_t begin, std::size_t end) {
+            const MeshDraw& first = draws[begin];
+            const Color colour = SrgbToLinear(first.color);
+            glUniform4f(u.color, colour.r, colour.g, colour.b, colour.a);
+            glUniform1i(u.lit, first.lit ? 1 : 0);
+            const GLuint texture = m_textures.Procedural(first.texture);
+            glUniform1i(u.textured, texture ? 1 : 0);
+            if (texture) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glUniform1f(u.textureScale, first.textureScale);
+            }
+            const GlMeshCache::Buffers& buffers = m_meshes.Get(first.mesh);
+            glBindVertexArray(buffers.vertexArray);
+            GlMeshCache::PointAtInstances(m_instanceBuffer, firstInstance + begin);
+            glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+            ++m_drawCalls.meshes;
+        });
     glBindVertexArray(0);
 }
 
@@ -162,6 +259,7 @@ void GlRenderer::DrawCommands(std::size_t first, std::size_t count, const Matrix
         glBindTexture(GL_TEXTURE_2D, texture);
         glUniform1i(m_colorUniforms.mode, mode);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.firstVertex), static_cast<GLsizei>(command.vertexCount));
+        ++m_drawCalls.flat;
     }
     glBindVertexArray(0);
 }

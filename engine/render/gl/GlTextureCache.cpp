@@ -31,6 +31,7 @@ GlTextureCache::~GlTextureCache() {
     for (auto& [path, texture] : m_sprites)
         if (texture) glDeleteTextures(1, &texture);
     for (auto& [atlas, texture] : m_fonts) glDeleteTextures(1, &texture);
+    for (auto& [kind, texture] : m_procedural) glDeleteTextures(1, &texture);
 }
 
 GLuint GlTextureCache::Sprite(const std::string& assetPath) {
@@ -50,6 +51,19 @@ GLuint GlTextureCache::Font(const FontAtlas& atlas) {
     if (auto found = m_fonts.find(&atlas); found != m_fonts.end()) return found->second;
     const GLuint texture = MakeTexture(GL_R8, GL_RED, atlas.width(), atlas.height(), atlas.pixels().data());
     m_fonts.emplace(&atlas, texture);
+    return texture;
+}
+
+GLuint GlTextureCache::Procedural(ProceduralTexture kind) {
+    if (kind == ProceduralTexture::None) return 0;
+    if (auto found = m_procedural.find(kind); found != m_procedural.end()) return found->second;
+    const FrameImage& image = ProceduralTextureImage(kind);
+    const GLuint texture = MakeTexture(GL_SRGB8_ALPHA8, GL_RGBA, image.width, image.height, image.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    m_procedural.emplace(kind, texture);
     return texture;
 }
 

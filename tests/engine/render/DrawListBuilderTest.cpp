@@ -288,3 +288,49 @@ TEST_F(DrawListBuilderTest, ParticlesAreDrawnWithTheLinesFacingTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawListBuilderTest, EveryLitOpaqueMeshCastsAShadowEvenOutsideTheView) {
+    auto solid = std::make_shared<engine::Material>(Color::white());
+    auto glass = std::make_shared<engine::Material>(Color(0, 1, 0, 0.5f), true);
+    auto unlit = std::make_shared<engine::Material>(Color::white(), false, false);
+    Quad("shown", {0, 0, 4}, solid);
+    Quad("off to the left", {-40, 2, 5}, solid);
+    Quad("glass", {0, 0, 3}, glass);
+    Quad("unlit marker", {0, 0, 3}, unlit);
+    auto floor = std::make_shared<engine::Material>(Color::white());
+    floor->SetCastShadows(false);
+    Quad("floor", {0, -1, 4}, floor);
+
+    const auto& out = Build();
+    EXPECT_EQ(out.opaque.size(), 3u);
+    ASSERT_EQ(out.shadowCasters.size(), 2u);
+    // The box around the casters reaches the one outside the view (a quad is 1 x 1, facing z).
+    EXPECT_FLOAT_EQ(out.casterBounds.min.x, -40.5f);
+    EXPECT_FLOAT_EQ(out.casterBounds.max.x, 0.5f);
+    EXPECT_FLOAT_EQ(out.casterBounds.max.y, 2.5f);
+    EXPECT_FLOAT_EQ(out.casterBounds.min.z, 4.0f);
+    EXPECT_FLOAT_EQ(out.casterBounds.max.z, 5.0f);
+
+    std::vector<float> instances;
+    engine::PackInstances(out, instances);
+    ASSERT_EQ(instances.size(), (out.opaque.size() + out.transparent.size() + out.shadowCasters.size()) * engine::kInstanceFloats);
+    // Each instance starts with its model matrix; the casters come last.
+    const float* lastCaster = instances.data() + instances.size() - engine::kInstanceFloats;
+    EXPECT_EQ(Vector3(lastCaster[12], lastCaster[13], lastCaster[14]), out.shadowCasters.back().model.GetPosition());
+}
+
+TEST_F(DrawListBuilderTest, DrawsCarryTheirMaterialsTexture) {
+    auto tiled = std::make_shared<engine::Material>(Color::white());
+    tiled->SetTexture(engine::ProceduralTexture::FloorTiles);
+    tiled->SetTextureScale(2.5f);
+    Quad("floor", {0, 0, 4}, tiled);
+
+    const auto& out = Build();
+    ASSERT_EQ(out.opaque.size(), 1u);
+    EXPECT_EQ(out.opaque[0].texture, engine::ProceduralTexture::FloorTiles);
+    EXPECT_FLOAT_EQ(out.opaque[0].textureScale, 2.5f);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetError.h"
+#include "engine/render/Material.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
@@ -165,6 +166,29 @@ TEST_F(SceneLoadTest, NestingFarBeyondAnyContentFailsAsOneLineInsteadOfExhaustin
         },
         "Deep.scene.json");
     EXPECT_EQ(engine::World::Get().liveObjectCount(), 0u);
+}
+
+TEST_F(SceneLoadTest, AMaterialNamesItsTextureAndABadTextureFailsAsOneLine) {
+    Write("Tiled.asset.json", R"({"type": "Material", "m_texture": "FloorTiles", "m_textureScale": 2})");
+    const auto tiled = engine::Assets::Load<engine::Material>("Tiled");
+    EXPECT_EQ(tiled->texture(), engine::ProceduralTexture::FloorTiles);
+    EXPECT_FLOAT_EQ(tiled->textureScale(), 2.0f);
+    const std::pair<const char*, const char*> broken[] = {
+        {R"({"type": "Material", "m_texture": "Marble"})", "unknown value \"Marble\""},
+        {R"({"type": "Material", "m_texture": "FloorTiles", "m_textureScale": 0})", "field 'm_textureScale'"},
+    };
+    for (const auto& [text, expected] : broken) {
+        Write("Bad.asset.json", text);
+        engine::Assets::ClearCache();
+        try {
+            engine::Assets::CheckConfigAsset("Bad");
+            ADD_FAILURE() << "expected an asset error for " << text;
+        } catch (const engine::AssetError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("Bad.asset.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(expected), std::string::npos) << message;
+        }
+    }
 }
 
 struct BrokenCase {

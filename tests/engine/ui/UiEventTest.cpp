@@ -68,6 +68,29 @@ TEST_F(UiEventTest, CanvasScalesToTheScreenBlendingWidthAndHeight) {
     }
 }
 
+TEST_F(UiEventTest, InALandscapeScreenTheCanvasStaysInsideThePortraitGameView) {
+    // A 2000 x 1000 screen with a 1:2 game view: the view is 500 x 1000 pixels from x = 750.
+    engine::Screen::SetSize(2000, 1000);
+    engine::Screen::SetGameViewAspect(0.5f);
+    // A corner button of the 500 x 1000 reference layout, 100 units square, at its top right.
+    GameObject* corner = Box("corner", {200, 450}, {100, 100});
+    Step();
+    EXPECT_NEAR(canvas->scaleFactor(), 1.0f, 1e-5f);
+    EXPECT_NEAR(canvas->size().x, 500.0f, 1e-3f);
+    EXPECT_NEAR(canvasObject->transform().position().x, 1000.0f, 1e-3f);
+    auto hitAt = [](Vector2 p) {
+        auto* g = engine::EventSystem::RaycastTop(p);
+        return g ? g->gameObject().name() : std::string("none");
+    };
+    EXPECT_EQ(hitAt({1200, 950}), "corner");  // the game view's top right
+    EXPECT_EQ(hitAt({1950, 950}), "none");    // the screen's top right is in the bar
+    const engine::Rect view = engine::Screen::gameView();
+    const auto* rect = corner->GetComponent<engine::RectTransform>();
+    const engine::Vector3 topRight = corner->transform().TransformPoint({rect->rect().xMax(), rect->rect().yMax(), 0});
+    EXPECT_LE(topRight.x, view.xMax() + 1e-3f);
+    EXPECT_LE(topRight.y, view.yMax() + 1e-3f);
+}
+
 TEST_F(UiEventTest, RaycastHitsTheTopMostElementAndFollowsSiblingOrder) {
     GameObject* back = Box("back", {0, 0}, {200, 200});
     GameObject* front = Box("front", {50, 0}, {200, 200});

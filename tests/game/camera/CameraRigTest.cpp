@@ -209,27 +209,33 @@ TEST(CameraAutoFitTest, ViewportKeepsTheReferenceAspectWithBars) {
     EXPECT_NEAR(wide, 0.748f, 1e-3f);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        const engine::Rect fitted = PXGameplay::CameraAutoFit::FitViewport(c.width, c.height);
-        EXPECT_NEAR(fitted.x, c.viewport.x, 1e-5f);
-        EXPECT_NEAR(fitted.y, c.viewport.y, 1e-5f);
-        EXPECT_NEAR(fitted.width, c.viewport.width, 1e-5f);
-        EXPECT_NEAR(fitted.height, c.viewport.height, 1e-5f);
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        const engine::Rect fitted = engine::Screen::FitAspect(w, h, PXGameplay::CameraAutoFit::REFERENCE_ASPECT);
+        EXPECT_NEAR(fitted.x / w, c.viewport.x, 1e-5f);
+        EXPECT_NEAR(fitted.y / h, c.viewport.y, 1e-5f);
+        EXPECT_NEAR(fitted.width / w, c.viewport.width, 1e-5f);
+        EXPECT_NEAR(fitted.height / h, c.viewport.height, 1e-5f);
     }
 }
 
 class CameraAutoFitComponentTest : public testing_support::HeadlessTest {};
 
-TEST_F(CameraAutoFitComponentTest, FitsItsCameraOnceWhenItStarts) {
+TEST_F(CameraAutoFitComponentTest, FitsItsCameraToTheReferenceAspectAtEverySize) {
     engine::Screen::SetSize(1080, 2340);
     engine::GameObject* go = Create("Main Camera");
     auto* camera = go->AddComponent<engine::Camera>();
     go->AddComponent<PXGameplay::CameraAutoFit>();
     Step();
-    EXPECT_NEAR(camera->rect().height, 0.8227f, 1e-4f);
-    EXPECT_NEAR(camera->rect().y, (1 - 0.8227f) / 2, 1e-4f);
-    engine::Screen::SetSize(1536, 2048);
+    EXPECT_NEAR(camera->pixelRect().height, 0.8227f * 2340, 0.5f);
+    EXPECT_NEAR(camera->pixelRect().y, (1 - 0.8227f) / 2 * 2340, 0.5f);
+    EXPECT_FLOAT_EQ(camera->pixelRect().width, 1080);
+    // A landscape window after a resize: bars left and right, the framing kept.
+    engine::Screen::SetSize(1280, 720);
     Step();
-    EXPECT_NEAR(camera->rect().height, 0.8227f, 1e-4f) << "later size changes are not followed";
+    EXPECT_NEAR(camera->pixelRect().width, 720 * PXGameplay::CameraAutoFit::REFERENCE_ASPECT, 0.5f);
+    EXPECT_NEAR(camera->pixelRect().center().x, 640, 0.5f);
+    EXPECT_FLOAT_EQ(camera->pixelRect().height, 720);
+    EXPECT_NEAR(camera->aspect(), PXGameplay::CameraAutoFit::REFERENCE_ASPECT, 1e-5f);
 }
 
 TEST_F(CameraAutoFitComponentTest, WithoutACameraOnItsObjectItFailsClearly) {

@@ -158,14 +158,15 @@ TEST_F(GlRendererTest, RoundedPanelsShowTheBackgroundInTheirCornersAndCastASoftS
     shadow->SetSoftness(3);
     Render();
 
-    const Rgb background = At(2, 62);
+    // The background is a vertical gradient: compare with the background on the same row.
+    const auto background = [&](int y) { return At(2, y).r; };
     EXPECT_GT(At(32, 32).r, 240) << "the panel";
-    EXPECT_NEAR(At(13, 50).r, background.r, 3) << "the rounded-off corner shows the background";
+    EXPECT_NEAR(At(13, 50).r, background(50), 3) << "the rounded-off corner shows the background";
     const int edge = At(11, 32).r;  // the pixel the left edge runs through the middle of
-    EXPECT_GT(edge, background.r + 10);
+    EXPECT_GT(edge, background(32) + 10);
     EXPECT_LT(edge, 240) << "a smoothed edge, neither background nor panel";
-    EXPECT_LT(At(32, 10).r, background.r - 20) << "the shadow under the panel";
-    EXPECT_NEAR(At(32, 2).r, background.r, 3) << "fading out a few pixels further down";
+    EXPECT_LT(At(32, 10).r, background(10) - 20) << "the shadow under the panel";
+    EXPECT_NEAR(At(32, 2).r, background(2), 3) << "fading out a few pixels further down";
 }
 
 }  // namespace

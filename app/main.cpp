@@ -5,44 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "AssetCheck.h"
 #include "Autoplay.h"
 #include "CommandLine.h"
+#include "GameStart.h"
 #include "WindowedRun.h"
 #include "engine/assets/AssetError.h"
-#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/core/services/Vavivaza.h"
-#include "framework/gameplay/progress/GameProgressManager.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kHeadlessDefaultFrames = 300;
-constexpr int kAutoplaySeed = 4;
-
-// Command-line choices about progress that need the game's services, applied once the first scene
-// has woken (its bootstrap has made the save store) and before anything in it starts.
-void ApplyProgressOptions(const CommandLine& cl) {
-    if (!cl.level) return;
-    auto applied = std::make_shared<bool>(false);
-    engine::SceneManager::AddSceneLoadedListener([level = *cl.level, applied](engine::Scene& scene) {
-        if (*applied) return;
-        *applied = true;
-        if (!PXCore::Vavivaza::Instance().Core()) {
-            engine::Log::Warning("--level ignored: scene '" + scene.name() + "' starts no game services");
-            return;
-        }
-        PXGameplay::GameProgressManager::Instance()->OverrideLevel(level);
-    });
-}
 
 // Frames a headless autoplay run may take at most: every level at its time limit, with room for
 // the screens between levels.
@@ -85,8 +63,7 @@ int Run(CommandLine cl) {
         cl.autoplay = true;
     }
     if (!cl.autoplay) return RunGame(cl);
-    // A level check is only worth something if it can be repeated: the same seed, the same run.
-    const AutoplaySession session(cl, cl.seed.value_or(kAutoplaySeed));
+    const AutoplaySession session(cl, AutoplaySeed(cl));
     const int code = RunGame(cl);
     return code != kExitOk ? code : session.Finish();
 }
@@ -110,33 +87,8 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 
-    const std::filesystem::path assets = cl.assetsDir.empty() ? std::filesystem::path(CELLBREAK_ASSETS_DIR) : cl.assetsDir;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assets, ec)) {
-        std::cerr << "cellbreak: no assets folder at " << assets.string() << "\n";
-        return kExitUsage;
-    }
-    engine::Assets::SetRoot(assets);
-    try {
-        CheckAllAssets(assets);
-        if (!engine::SceneManager::SceneExists(cl.scene)) {
-            std::cerr << "cellbreak: no scene named '" << cl.scene << "' in " << assets.string() << "\n";
-            return kExitUsage;
-        }
-    } catch (const engine::AssetError& e) {
-        std::cerr << "cellbreak: " << e.what() << "\n";
-        return kExitUsage;
-    }
-
-    engine::Log::OpenFile(cl.dataDir);
-    engine::PlayerPrefs::Open(cl.dataDir);
-    if (cl.resetProgress) {
-        // Forget everything before any service reads it, so nothing starts from stale values.
-        engine::PlayerPrefs::DeleteAll();
-        engine::PlayerPrefs::Save();
-    }
-    if (cl.seed) engine::Random::InitState(*cl.seed);
-    ApplyProgressOptions(cl);
+    if (const auto code = CheckGameAssets(cl)) return *code;
+    OpenPlayerData(cl);
 
     int code = kExitOk;
     try {

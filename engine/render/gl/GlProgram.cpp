@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine::gl {
 
@@ -17,9 +18,24 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log.c_str();
 }
 
+// Shaders are written for GLSL 3.30 core. OpenGL ES 3.0 (WebGL 2) takes the same text under its
+// own version line with default precisions; nothing else differs.
+std::string ForThisContext(const char* source) {
+#ifdef __EMSCRIPTEN__
+    constexpr std::string_view kDesktopVersion = "#version 330 core";
+    std::string_view text(source);
+    if (text.starts_with(kDesktopVersion)) text.remove_prefix(kDesktopVersion.size());
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + std::string(text);
+#else
+    return source;
+#endif
+}
+
 GLuint Compile(GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = ForThisContext(source);
+    const char* textPointer = text.c_str();
+    glShaderSource(shader, 1, &textPointer, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

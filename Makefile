@@ -51,4 +51,4 @@ serve-web: web
 	/usr/bin/python3 -m http.server --bind $(WEB_ADDRESS) --directory build/web $(WEB_PORT)
 
 web-test: web
-	/usr/bin/python3 tests/web/browser_tests.py build/web
+	/usr/bin/python3 tests/web/browser_tests.py build/web $(BUILD)/app/cellbreak

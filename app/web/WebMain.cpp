@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     engine::platform::web::BrowserStorage::Mount(kDataFolder, [cl = *parsed](bool kept) {
         if (!kept) engine::platform::web::ShowNotice("This browser keeps no storage for this page: progress will not be kept.");
         OpenPlayerData(cl);
+        // A damaged file set aside, or progress reset, is kept so at once.
+        engine::platform::web::BrowserStorage::Flush();
         StartWebRun(cl);
     });
     // The runtime stays alive for the storage callback and the main loop.

@@ -29,6 +29,12 @@ HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
 """
 NO_STORAGE = "Object.defineProperty(window, 'indexedDB', { value: undefined });"
 STORAGE_IDLE = "!!window.Module && (!Module.cellbreakStorage || !Module.cellbreakStorage.running)"
+# Runs the body with `db` open on the page's IndexedDB database; the body calls done(result).
+IDB_REQUEST = """new Promise(done => {
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => { const db = open.result; %s };
+    open.onerror = () => done(null);
+})"""
 PLAYER_PLACED = "!!window.Module && !!Module.calledRun && !isNaN(Module._cellbreak_player_x())"
 
 
@@ -99,12 +105,15 @@ class WebBuildInBrowser(unittest.TestCase):
     def start_level(self, query):
         self.browser.open(self.base + query)
         self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60), "\n".join(self.browser.console))
+        # A tap on the start screen starts the level once its fade has ended.
+        for _ in range(40):
+            self.browser.touch("touchStart", 195, 600)
+            self.browser.pump(0.1)
+            self.browser.touch("touchEnd", 0, 0)
+            if self.browser.wait_until("Module._cellbreak_player_started() === 1", 0.5):
+                break
+        self.assertEqual(self.browser.evaluate("Module._cellbreak_player_started()"), 1, "a tap did not start the level")
         self.browser.pump(0.5)
-        # A tap on the start screen starts the level.
-        self.browser.touch("touchStart", 195, 600)
-        self.browser.pump(0.1)
-        self.browser.touch("touchEnd", 0, 0)
-        self.browser.pump(1.0)
 
     def test_a_screenshot_in_play_is_not_flat(self):
         # Level 3 has guards; the shot is taken while a finger runs the player forward.
@@ -154,22 +163,46 @@ class WebBuildInBrowser(unittest.TestCase):
         self.browser.open(self.base + "?reset-progress")
         self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60))
         self.browser.pump(0.5)
+        self.hide_page()
+        stored = self.browser.evaluate(IDB_REQUEST % """
+            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.json');
+            get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+            get.onerror = () => done(null);""")
+        self.assertIsNotNone(stored, "no prefs.json in IndexedDB")
+        self.assertEqual(sorted(__import__("json").loads(stored)), ["floats", "ints", "strings"])
+
+    def hide_page(self):
+        """The page becomes hidden, as when the phone switches to another app."""
         self.browser.evaluate("""Object.defineProperty(document, 'hidden', { value: true, configurable: true });
             Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
             document.dispatchEvent(new Event('visibilitychange')); true""")
         self.assertTrue(self.browser.wait_until(STORAGE_IDLE, 30))
-        stored = self.browser.evaluate("""new Promise(done => {
-            const open = indexedDB.open('/data');
-            open.onsuccess = () => {
-                const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
-                const get = store.get('/data/prefs.json');
-                get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
-                get.onerror = () => done(null);
-            };
-            open.onerror = () => done(null);
-        })""")
-        self.assertIsNotNone(stored, "no prefs.json in IndexedDB")
-        self.assertEqual(sorted(__import__("json").loads(stored)), ["floats", "ints", "strings"])
+
+    def test_a_damaged_save_is_set_aside_and_the_game_plays(self):
+        self.browser.open(self.base + "?reset-progress")
+        self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60))
+        self.hide_page()
+        # From a page of the same origin that does not run the game, so nothing writes it back.
+        self.browser.open(self.base + "no-game-here")
+        self.assertTrue(self.browser.wait_until("document.readyState === 'complete'", 30))
+        self.assertTrue(self.browser.evaluate(IDB_REQUEST % """
+            const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+            const get = store.get('/data/prefs.json');
+            get.onsuccess = () => {
+                const entry = get.result;
+                entry.contents = new TextEncoder().encode('{"strings":{"half');
+                entry.timestamp = new Date();
+                store.put(entry, '/data/prefs.json').onsuccess = () => done(true);
+            };"""))
+        self.browser.open(self.base)
+        self.assertIsNotNone(self.browser.wait_for_console(lambda line: "prefs.json is damaged" in line, 60),
+                             "\n".join(self.browser.console))
+        self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60))
+        self.assertTrue(self.browser.wait_until(STORAGE_IDLE, 30))
+        keys = self.browser.evaluate(IDB_REQUEST % """
+            const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+            keys.onsuccess = () => done(keys.result);""")
+        self.assertTrue(any(key.startswith("/data/prefs.json.bad-") for key in keys), keys)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,8 @@ HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
   return kind === 'webgl2' ? null : realGetContext.call(this, kind, ...rest);
 };
 """
+VIBRATION_LOG = ("window.vibrations = [];"
+                 "Object.defineProperty(navigator, 'vibrate', { value: ms => { vibrations.push(ms); return true; } });")
 NO_STORAGE = "Object.defineProperty(window, 'indexedDB', { value: undefined });"
 STORAGE_IDLE = "!!window.Module && (!Module.cellbreakStorage || !Module.cellbreakStorage.running)"
 # Runs the body with `db` open on the page's IndexedDB database; the body calls done(result).
@@ -170,6 +172,27 @@ class WebBuildInBrowser(unittest.TestCase):
             get.onerror = () => done(null);""")
         self.assertIsNotNone(stored, "no prefs.json in IndexedDB")
         self.assertEqual(sorted(__import__("json").loads(stored)), ["floats", "ints", "strings"])
+
+    def test_web_requests_go_through_the_browser(self):
+        self.browser.open(self.base + "?reset-progress")
+        self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60))
+        page_bytes = os.path.getsize(os.path.join(SITE, "index.html"))
+        # Port 9 on loopback: nothing listens there, so the connection is refused.
+        cases = [(self.base + "index.html", f"HTTP 200, {page_bytes} bytes"),
+                 (self.base + "no-such-file", "HTTP 404, "),
+                 ("http://127.0.0.1:9/", "network error (no response from http://127.0.0.1:9/")]
+        for url, expected in cases:
+            self.browser.evaluate(f"Module.ccall('cellbreak_web_get', null, ['string'], [{url!r}]); true")
+            line = self.browser.wait_for_console(lambda l, url=url: l.startswith(f"web get {url}: "), 30)
+            self.assertIsNotNone(line, url)
+            self.assertIn(expected, line)
+
+    def test_haptic_pulses_vibrate_the_phone(self):
+        # Freeing the prisoners of level 2 pulses the haptics.
+        self.browser.open(self.base + "?autoplay&levels=1&level=1&reset-progress", before_page_scripts=VIBRATION_LOG)
+        self.assertEqual(self.browser.wait_for_console(SUMMARY_LINE.match, AUTOPLAY_SECONDS), "1 passed, 0 failed")
+        vibrations = self.browser.evaluate("vibrations")
+        self.assertTrue(vibrations and all(ms == 30 for ms in vibrations), vibrations)
 
     def hide_page(self):
         """The page becomes hidden, as when the phone switches to another app."""

@@ -83,9 +83,9 @@ void WebRequest::Finish(int httpStatus)
     const auto* fetch = static_cast<const emscripten_fetch_t*>(m_easy);
     m_result.httpStatus = httpStatus;
     if (httpStatus == 0) {
-        // No answer at all: offline, refused, blocked by the browser or timed out.
+        // No answer at all. The browser does not say why (its status text is not about this).
         m_result.networkError = true;
-        m_result.errorText = fetch->statusText[0] != '\0' ? fetch->statusText : "no response from " + m_url;
+        m_result.errorText = "no response from " + m_url + " (offline, refused, timed out or blocked by the browser)";
     } else if (fetch->numBytes > m_maxBodyBytes) {
         m_result.networkError = true;
         m_result.errorText = "response body larger than " + std::to_string(m_maxBodyBytes) + " bytes";

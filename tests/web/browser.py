@@ -47,7 +47,6 @@ def chromium_command(profile):
         "--disable-sync",
         "--no-first-run",
         "--no-default-browser-check",
-        "--autoplay-policy=no-user-gesture-required",
         f"--user-data-dir={profile}",
         "--remote-debugging-port=0",
         "--window-size=390,844",

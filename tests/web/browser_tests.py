@@ -104,8 +104,10 @@ class WebBuildInBrowser(unittest.TestCase):
         self.browser.touch("touchEnd", 0, 0)
         self.browser.pump(0.3)
 
-    def start_level(self, query):
-        self.browser.open(self.base + query)
+    def start_level(self, query=None):
+        """Opens the page (unless `query` is None: the page already open) and taps the level on."""
+        if query is not None:
+            self.browser.open(self.base + query)
         self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60), "\n".join(self.browser.console))
         # A tap on the start screen starts the level once its fade has ended.
         for _ in range(40):
@@ -193,6 +195,22 @@ class WebBuildInBrowser(unittest.TestCase):
         self.assertEqual(self.browser.wait_for_console(SUMMARY_LINE.match, AUTOPLAY_SECONDS), "1 passed, 0 failed")
         vibrations = self.browser.evaluate("vibrations")
         self.assertTrue(vibrations and all(ms == 30 for ms in vibrations), vibrations)
+
+    def test_sound_starts_on_the_first_touch(self):
+        self.browser.open(self.base + "?reset-progress")
+        self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60))
+        states = "Object.values(AL.contexts).filter(c => c && c.audioCtx).map(c => c.audioCtx.state)"
+        self.assertEqual(self.browser.evaluate(states), ["suspended"])
+        self.start_level()
+        self.assertEqual(self.browser.evaluate(states), ["running"])
+
+    def test_the_back_gesture_stays_in_the_game(self):
+        self.start_level("?reset-progress")
+        self.browser.evaluate("window.stillHere = true; history.back(); true")
+        self.browser.pump(0.5)
+        self.browser.evaluate("history.back(); true")
+        self.browser.pump(0.5)
+        self.assertTrue(self.browser.evaluate("window.stillHere === true && Module._cellbreak_player_started() === 1"))
 
     def hide_page(self):
         """The page becomes hidden, as when the phone switches to another app."""

@@ -148,6 +148,16 @@ class WebBuildInBrowser(unittest.TestCase):
         }})""")
         self.assertGreater(colours, 20, f"{colours} colours in {path}")
 
+    def test_the_canvas_follows_resizes_and_the_pixel_ratio(self):
+        self.browser.open(self.base + "?reset-progress")
+        self.assertTrue(self.browser.wait_until(PLAYER_PLACED, 60))
+        size = "[Module.canvas.width, Module.canvas.height]"
+        # A portrait phone at twice the CSS pixels is filled.
+        self.assertTrue(self.browser.wait_until(f"JSON.stringify({size}) === '[780,1688]'", 10), self.browser.evaluate(size))
+        # Turned to landscape, the game keeps a portrait column the height of the screen.
+        self.browser.phone(width=844, height=390, scale=2)
+        self.assertTrue(self.browser.wait_until(f"JSON.stringify({size}) === '[438,780]'", 10), self.browser.evaluate(size))
+
     def test_without_webgl2_the_page_says_so(self):
         self.browser.open(self.base, before_page_scripts=NO_WEBGL2)
         self.assertTrue(self.browser.wait_until("document.readyState === 'complete'", 30))

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) {
         std::cerr << "cellbreak: " << error << "\n" << UsageText();
+        engine::platform::web::ShowMessage("This address asks for something the game does not know: " + error);
         return kExitUsage;
     }
     if (parsed->help) {
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
     // The page has one place for each; a folder from the URL would not be kept or not exist.
     parsed->assetsDir = kAssetsFolder;
     parsed->dataDir = kDataFolder;
-    if (const auto code = CheckGameAssets(*parsed)) return *code;
+    if (const auto code = CheckGameAssets(*parsed)) {
+        engine::platform::web::ShowMessage("The game's files are damaged or incomplete; the browser console says which.");
+        return *code;
+    }
 
     engine::platform::web::BrowserStorage::Mount(kDataFolder, [cl = *parsed](bool kept) {
         if (!kept) engine::platform::web::ShowNotice("This browser keeps no storage for this page: progress will not be kept.");

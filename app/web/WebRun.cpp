@@ -137,6 +137,7 @@ void StartWebRun(const CommandLine& cl) {
     auto window = engine::platform::SdlWindow::Open(options, error);
     if (!window) {
         std::cerr << "cellbreak: " << error << "\n";
+        engine::platform::web::ShowMessage("The game cannot draw in this browser: " + error);
         return;
     }
     std::unique_ptr<engine::gl::GlRenderer> renderer;
@@ -144,6 +145,7 @@ void StartWebRun(const CommandLine& cl) {
         renderer = std::make_unique<engine::gl::GlRenderer>();
     } catch (const std::runtime_error& e) {
         std::cerr << "cellbreak: cannot draw with this browser's WebGL: " << e.what() << "\n";
+        engine::platform::web::ShowMessage("The game cannot draw with this browser's WebGL 2.");
         return;
     }
     engine::Audio::Init(engine::AudioMode::Auto);

@@ -76,9 +76,11 @@ class WebBuildInBrowser(unittest.TestCase):
         # --level 5 and another seed, as on the desktop's command line.
         lines = self.play("?autoplay&levels=1&level=5&seed=7&reset-progress")
         self.assertTrue(lines[0].startswith("level 5: "), lines)
+        # A mistake in them is a usage error, on the console and on the page.
         self.browser.open(self.base + "?levels=none")
         self.assertIsNotNone(self.browser.wait_for_console(lambda line: "--levels" in line and "none" in line, 30),
                              "\n".join(self.browser.console))
+        self.assertIn("--levels", self.browser.evaluate("document.getElementById('message').textContent"))
 
     def test_a_reload_after_a_completed_level_starts_at_the_next(self):
         self.assertEqual(self.play("?autoplay&levels=1&reset-progress")[0].split(":")[0], "level 0")

@@ -42,11 +42,17 @@ EM_JS(void, VibrateJs, (int durationMs), {
 
 EM_JS(void, ShowNoticeJs, (const char* text), {
     var line = UTF8ToString(text);
-    var notice = document.getElementById('notice');
+    var notice = document.getElementById("notice");
     if (!notice) return;
     notice.textContent = line;
     notice.hidden = false;
     setTimeout(function() { notice.hidden = true; }, 6000);
+});
+EM_JS(void, ShowMessageJs, (const char* text), {
+    var message = document.getElementById("message");
+    if (!message) return;
+    message.textContent = UTF8ToString(text);
+    message.hidden = false;
 });
 // clang-format on
 
@@ -56,5 +62,6 @@ void WatchPage() { WatchPageJs(); }
 int TakeBackGestures() { return TakeBackGesturesJs(); }
 void Vibrate(int durationMs) { VibrateJs(durationMs); }
 void ShowNotice(const std::string& text) { ShowNoticeJs(text.c_str()); }
+void ShowMessage(const std::string& text) { ShowMessageJs(text.c_str()); }
 
 }  // namespace engine::platform::web

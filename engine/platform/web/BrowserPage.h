@@ -18,5 +18,7 @@ int TakeBackGestures();
 void Vibrate(int durationMs);
 // Shows one line to the player over the game for a few seconds.
 void ShowNotice(const std::string& text);
+// Shows why the game cannot run, in place of the game, for good.
+void ShowMessage(const std::string& text);
 
 }  // namespace engine::platform::web

@@ -15,9 +15,12 @@
 
 namespace {
 constexpr float kDefaultLevelSeconds = 120.0f;
+constexpr int kDefaultSeed = 4;
 }  // namespace
 
 float AutoplayLevelTimeLimit(const CommandLine& cl) { return cl.maxSeconds.value_or(kDefaultLevelSeconds); }
+
+int AutoplaySeed(const CommandLine& cl) { return cl.seed.value_or(kDefaultSeed); }
 
 AutoplaySession::AutoplaySession(const CommandLine& cl, int seed)
     : m_levels(cl.levels), m_timeLimit(AutoplayLevelTimeLimit(cl)), m_seed(seed) {

@@ -8,6 +8,9 @@ struct CommandLine;
 // minutes, so a level that gets stuck always ends with its failed line.
 float AutoplayLevelTimeLimit(const CommandLine& cl);
 
+// The seed autoplay plays from: `--seed`, else a fixed one, so a level check repeats.
+int AutoplaySeed(const CommandLine& cl);
+
 // `--autoplay`: a driver plays every level from its route; each level that ends prints
 // "level <n>: complete in <s> s" or "level <n>: failed in <s> s", and after `--levels N` of them
 // the program is asked to end.

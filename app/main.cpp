@@ -8,23 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "AssetCheck.h"
 #include "Autoplay.h"
 #include "CommandLine.h"
+#include "GameStart.h"
 #include "QuitSignals.h"
 #include "WindowedRun.h"
 #include "engine/assets/AssetError.h"
-#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/core/services/Vavivaza.h"
-#include "framework/gameplay/progress/GameProgressManager.h"
 
 namespace {
 
@@ -32,24 +28,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kHeadlessDefaultFrames = 300;
-constexpr int kAutoplaySeed = 4;
-
-// Command-line choices about progress that need the game's services, applied once the first scene
-// has woken (its bootstrap has made the save store) and before anything in it starts.
-void ApplyProgressOptions(const CommandLine& cl) {
-    if (!cl.level) return;
-    auto applied = std::make_shared<bool>(false);
-    engine::SceneManager::AddSceneLoadedListener([level = *cl.level, applied](engine::Scene& scene) {
-        if (*applied) return;
-        *applied = true;
-        if (!PXCore::Vavivaza::Instance().Core()) {
-            engine::Log::Warning("--level ignored: scene '" + scene.name() + "' starts no game services");
-            return;
-        }
-        PXGameplay::GameProgressManager::Instance()->OverrideLevel(level);
-    });
-}
-
 // Frames a headless autoplay run may take at most: every level at its time limit, with room for
 // the screens between levels. In 64 bits: many levels at long limits pass any int.
 std::int64_t AutoplayFrameBudget(const CommandLine& cl) {
@@ -92,8 +70,7 @@ int Run(CommandLine cl) {
         cl.autoplay = true;
     }
     if (!cl.autoplay) return RunGame(cl);
-    // A level check is only worth something if it can be repeated: the same seed, the same run.
-    const AutoplaySession session(cl, cl.seed.value_or(kAutoplaySeed));
+    const AutoplaySession session(cl, AutoplaySeed(cl));
     const int code = RunGame(cl);
     if (code != kExitOk) return code;
     const int summary = session.Finish();
@@ -110,44 +87,18 @@ std::optional<std::filesystem::path> DataDir(const CommandLine& cl) {
     return dir;
 }
 
-// Reads every asset once so that bad content stops the game before a window opens. Returns the
-// exit code when it does.
-std::optional<int> CheckContent(const CommandLine& cl) {
-    const std::filesystem::path assets = cl.assetsDir.empty() ? std::filesystem::path(CELLBREAK_ASSETS_DIR) : cl.assetsDir;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assets, ec)) {
-        std::cerr << "cellbreak: no assets folder at " << assets.string() << "\n";
-        return kExitUsage;
-    }
-    engine::Assets::SetRoot(assets);
-    try {
-        CheckAllAssets(assets);
-        if (!engine::SceneManager::SceneExists(cl.scene)) {
-            std::cerr << "cellbreak: no scene named '" << cl.scene << "' in " << assets.string() << "\n";
-            return kExitUsage;
-        }
-    } catch (const engine::AssetError& e) {
-        std::cerr << "cellbreak: " << e.what() << "\n";
-        return kExitUsage;
-    } catch (const std::filesystem::filesystem_error& e) {
-        // A link loop or a folder that cannot be read inside the assets.
-        std::cerr << "cellbreak: cannot read the content in " << assets.string() << ": " << e.what() << "\n";
-        return kExitUsage;
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     InstallQuitSignals();
     std::string error;
-    const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) {
         std::cerr << "cellbreak: " << error << "\n" << UsageText();
         return kExitUsage;
     }
-    const CommandLine& cl = *parsed;
+    CommandLine& cl = *parsed;
     if (cl.help) {
         std::cout << UsageText();
         return kExitOk;
@@ -160,7 +111,7 @@ int main(int argc, char** argv) {
     const auto dataDir = DataDir(cl);
     if (!dataDir) return kExitUsage;
     // Bad content stops the game before the data dir is so much as created.
-    if (const auto code = CheckContent(cl)) return *code;
+    if (const auto code = CheckGameAssets(cl)) return *code;
     // Held to the end of main, before anything in the folder is read or written: two copies on
     // one folder would overwrite each other's progress.
     const engine::DataDirLock lock = engine::DataDirLock::Acquire(*dataDir);
@@ -169,17 +120,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    engine::Log::OpenFile(*dataDir);
+    cl.dataDir = *dataDir;
+    OpenPlayerData(cl);
     if (lock.state() == engine::DataDirLock::State::Unavailable)
         engine::Log::Warning(lock.error() + "; another copy of the game on this folder would not be noticed");
-    engine::PlayerPrefs::Open(*dataDir);
-    if (cl.resetProgress) {
-        // Forget everything before any service reads it, so nothing starts from stale values.
-        engine::PlayerPrefs::DeleteAll();
-        engine::PlayerPrefs::Save();
-    }
-    if (cl.seed) engine::Random::InitState(*cl.seed);
-    ApplyProgressOptions(cl);
 
     int code = kExitOk;
     try {

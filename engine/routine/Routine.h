@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -19,16 +19,16 @@ class Routine {
 public:
     struct promise_type {
         RoutineTask* task = nullptr;
-        std::coroutine_handle<promise_type> parent;
+        co::coroutine_handle<promise_type> parent;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : m_handle(other.m_handle) { other.m_handle = {}; }

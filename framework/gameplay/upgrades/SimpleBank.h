@@ -15,7 +15,7 @@ public:
     static constexpr const char* MONEY_KEY = "simple_bank_money";
     using MoneyDelegate = PXCore::Handler<std::int64_t>;
 
-    static inline PXCore::Event<MoneyDelegate> MoneyValueChanged;
+    static inline PXCore::Event<MoneyDelegate> MoneyValueChanged{"SimpleBank::MoneyValueChanged"};
 
     void Init() override;
 

@@ -127,6 +127,19 @@ TEST_F(UpgradeButtonTest, APressPaysLevelsUpRecordsThePurchaseAndShowsAPassingEf
     EXPECT_EQ(PressEffects(*button), 0u) << "the effect goes after a second";
 }
 
+TEST_F(UpgradeButtonTest, AStoredNegativeLevelIsReadAsLevelZeroWithOneWarning) {
+    Pallix::SetInt(UpgradeManager::LEVEL_KEY, -2, "Speed");
+    engine::LogCapture log(true);
+    Register("Speed");
+    UpgradeButton* button = MakeButton("Speed");
+    Step();
+    EXPECT_EQ(UpgradeManager::Instance()->GetLevel("Speed"), 0);
+    EXPECT_EQ(TextOf(*button, "Level"), "Level 1");
+    EXPECT_EQ(TextOf(*button, "CostBadge/Cost"), "$10");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "saved level -2 of upgrade \"Speed\""));
+}
+
 TEST_F(UpgradeButtonTest, APressTheBankCannotPayChangesNothing) {
     Register("Speed");
     SimpleBank::Instance()->OverrideMoney(9);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EditorRangeCheck.h"
 #include "StageSceneCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Resources.h"
@@ -45,11 +46,13 @@ void CheckAllAssets(const std::filesystem::path& assetsRoot) {
             engine::Assets::CheckConfigAsset(Strip(file, ".asset.json"));
             CheckStageListScenes(Strip(file, ".asset.json"));
         } else if (EndsWith(file, ".prefab.json")) {
-            engine::Resources::LoadOrThrow(Strip(file, ".prefab.json"));
+            engine::GameObject& prefab = engine::Resources::LoadOrThrow(Strip(file, ".prefab.json"));
+            CheckEditorRanges({&prefab}, (assetsRoot / file).string());
         } else if (EndsWith(file, ".scene.json")) {
             const std::string path = (assetsRoot / file).string();
             const ObjectsReadForCheck scene(engine::SceneReader::ReadObjects(engine::SceneReader::ParseFile(path), path));
             CheckStageLoaderScenes(scene.roots, path);
+            CheckEditorRanges(scene.roots, path);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/PlayerLoop.h"
 
 namespace engine {
@@ -119,9 +120,11 @@ void Web::Poll()
         }
     }
 
-    // Callbacks run last, so they may start or abort other requests freely.
+    // Callbacks run last, so they may start or abort other requests freely; one that throws is
+    // logged and the others still run.
     for (const auto& request : finished) {
-        request->NotifyDone();
+        CallGuarded([&] { request->NotifyDone(); },
+                    [&] { return "the completion of the web request to " + request->url(); });
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -290,16 +291,8 @@ void World::SendApplicationQuit() {
 }
 
 void World::ReportHookException(const Behaviour& behaviour, const char* hook, std::exception_ptr error) {
-    if (m_rethrow) std::rethrow_exception(error);
-    std::string what = "unknown exception";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
     const std::string object = behaviour.m_gameObject ? behaviour.m_gameObject->name() : std::string("?");
-    Log::Error("Exception in " + std::string(hook) + " of '" + object + "' (" + behaviour.typeName() + "): " + what);
+    ReportListenerException(std::string(hook) + " of '" + object + "' (" + behaviour.typeName() + ")", error);
 }
 
 std::size_t World::liveObjectCount() const {

@@ -1,8 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/PlayerLoop.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -75,6 +78,14 @@ Handler* FindHandler(GameObject* from, GameObject** owner) {
     return nullptr;
 }
 
+// Runs one control's pointer handler; one that throws is logged by the control's name and the
+// frame's other pointer events still go out. The name is taken first: the handler may destroy it.
+template <class Call>
+void Deliver(const char* what, const GameObject& control, Call&& call) {
+    const std::string name = control.name();
+    CallGuarded(std::forward<Call>(call), [&] { return std::string(what) + " of '" + name + "'"; });
+}
+
 }  // namespace
 
 EventSystem* EventSystem::current() { return FindObjectOfType<EventSystem>(); }
@@ -121,20 +132,23 @@ void EventSystem::Process() {
             FindHandler<Selectable>(hitObject, &selectableOwner);
             m_selected.Reset(selectableOwner);
             data.pointerPress = m_pressed[finger].Get();
-            if (down) down->OnPointerDown(data);
+            if (down) Deliver("the press", *downOwner, [&] { down->OnPointerDown(data); });
         }
         if (Input::GetMouseButtonUp(finger)) {
             GameObject* pressed = m_pressed[finger].Get();
             data.pointerPress = pressed;
             if (pressed) {
-                if (auto* up = FindHandler<IPointerUpHandler>(pressed, nullptr)) up->OnPointerUp(data);
+                GameObject* upOwner = nullptr;
+                if (auto* up = FindHandler<IPointerUpHandler>(pressed, &upOwner))
+                    Deliver("the release", *upOwner, [&] { up->OnPointerUp(data); });
             }
             // A click needs the release over the element that took the press.
             if (GameObject* clickTarget = m_clickTarget[finger].Get()) {
                 Graphic* hit = RaycastTop(data.position);
                 GameObject* releaseOwner = nullptr;
                 auto* click = FindHandler<IPointerClickHandler>(hit ? &hit->gameObject() : nullptr, &releaseOwner);
-                if (click && releaseOwner == clickTarget) click->OnPointerClick(data);
+                if (click && releaseOwner == clickTarget)
+                    Deliver("the click", *clickTarget, [&] { click->OnPointerClick(data); });
             }
             m_pressed[finger].Reset();
             m_clickTarget[finger].Reset();

@@ -65,6 +65,8 @@ void AudioChannel::SetLooping(bool looping) { GetAudioSource().SetLoop(looping);
 void AudioChannel::Pause(float time) {
     m_channelPaused = true;
     if (engine::Mathf::Approximately(time, 0.0f)) {
+        // A fade left running would go on changing the volume, or resume a paused source.
+        StopFade();
         GetAudioSource().Pause();
         return;
     }
@@ -74,14 +76,23 @@ void AudioChannel::Pause(float time) {
 void AudioChannel::Unpause(float time) {
     m_channelPaused = false;
     if (engine::Mathf::Approximately(time, 0.0f)) {
+        // A fade to silence left running would pause the source again at its end; cut short, the
+        // source gets the volume a timed unpause would reach.
+        if (StopFade()) GetAudioSource().SetVolume(m_baseVolume);
         GetAudioSource().UnPause();
         return;
     }
     StartFade(m_baseVolume, time);
 }
 
+bool AudioChannel::StopFade() {
+    if (!m_pauseFn) return false;
+    StopRoutine(m_pauseFn);
+    return true;
+}
+
 void AudioChannel::StartFade(float target, float time) {
-    if (m_pauseFn) StopRoutine(m_pauseFn);
+    StopFade();
     m_pauseFn = StartRoutine(FadeTo(target, time));
 }
 
@@ -90,7 +101,8 @@ engine::Routine AudioChannel::FadeTo(float target, float time) {
     // The source holds volumes in [0, 1]; an unreachable target would fade forever.
     target = engine::Mathf::Clamp01(target);
     const float start = source.volume();
-    if (start <= 0.0f && target > 0.0f) source.UnPause();
+    // Towards sound the source plays, whatever paused it (a faded pause or an immediate one).
+    if (target > 0.0f) source.UnPause();
     const float speed = std::abs(start - target) / std::abs(time);
     while (!engine::Mathf::Approximately(source.volume(), target)) {
         co_await engine::NextFrame{};

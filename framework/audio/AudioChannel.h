@@ -48,6 +48,8 @@ private:
     engine::Routine CallbackAfter(float seconds);
     engine::Routine FadeTo(float target, float time);
     void StartFade(float target, float time);
+    // Stops the running pause or unpause fade; false when none was running.
+    bool StopFade();
 
     float m_baseVolume = 1.0f;
     engine::Ref<engine::AudioSource> m_audioSource;

@@ -120,7 +120,7 @@ void Guard::IdleOnUpdate() {
     if (m_spline && Machine().GetStateTime() > m_idleTime) Machine().SetState(States::PATROL);
 }
 
-void Guard::PatrolOnEnter() { StartRoutine(IncreaseSplineSpeed()); }
+void Guard::PatrolOnEnter() { StartSpeedRamp(IncreaseSplineSpeed()); }
 
 void Guard::PatrolOnUpdate() {
     if (m_splineSegments.empty()) return;
@@ -135,7 +135,7 @@ void Guard::PatrolOnUpdate() {
     }
 }
 
-void Guard::ReachPointOnEnter() { StartRoutine(DecreaseSplineSpeed()); }
+void Guard::ReachPointOnEnter() { StartSpeedRamp(DecreaseSplineSpeed()); }
 
 void Guard::ReachPointOnUpdate() {
     if (!m_splineSegments.empty()) Rotate();
@@ -177,6 +177,13 @@ void Guard::CheckCurrentSegment() {
         ++m_indexSegment;
         m_isMovingForward = true;
     }
+}
+
+void Guard::StartSpeedRamp(engine::Routine ramp) {
+    // Two ramps at once would both write the speed: on a short segment the speed-up outlives the
+    // slow-down and drives the guard on through IDLE.
+    if (m_speedRamp) StopRoutine(m_speedRamp);
+    m_speedRamp = StartRoutine(std::move(ramp));
 }
 
 engine::Routine Guard::RampSplineSpeed(float endValue, float duration) {

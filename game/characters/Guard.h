@@ -81,6 +81,8 @@ private:
     void PlayerCapturedOnEnter();
 
     // Moves the controller's speed linearly to `endValue` over `duration` seconds, once per frame.
+    // Runs `ramp` as the guard's one speed ramp, stopping the one still running.
+    void StartSpeedRamp(engine::Routine ramp);
     engine::Routine RampSplineSpeed(float endValue, float duration);
     engine::Routine ChaseRoutine();
     PXGameplay::StateMachine& Machine();
@@ -105,4 +107,5 @@ protected:
     bool m_isMovingForward = true;
     engine::Vector3 m_lastPosition{0, 0, 0};
     engine::Ref<Character> m_prisonerTarget;
+    engine::RoutineHandle m_speedRamp;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/input/Cursor.h"
 #include "engine/ui/Canvas.h"
 #include "framework/gameplay/flocking/FlockManager.h"
@@ -51,6 +52,7 @@ void GameManager::RegisterPlayer(::Player* player) { m_player.Reset(player); }
 
 void GameManager::CreateScene() {
     m_currentLevel = PXGameplay::GameProgressManager::CurrentLevel();
+    m_stageLoading = true;
     engine::Ref<GameManager> self(this);
     PXGameplay::SceneHandler::Instance()->LoadStage(m_currentLevel, [self] {
         if (self) self->HasSceneBeenLoaded();
@@ -58,6 +60,7 @@ void GameManager::CreateScene() {
 }
 
 void GameManager::HasSceneBeenLoaded() {
+    m_stageLoading = false;
     // The screens of the level before (its game screen and its level-complete or game-over screen)
     // are dropped here rather than piling up hidden under every new level for the whole session.
     // The start-up screen at the bottom stays, so the first level still shows over two start screens.
@@ -66,6 +69,11 @@ void GameManager::HasSceneBeenLoaded() {
 }
 
 void GameManager::HandleLoadNextSceneEvent() {
+    if (m_stageLoading) {
+        engine::Log::Warning("GameManager: a next-scene request while level " + std::to_string(m_currentLevel) +
+                             " is still loading is ignored");
+        return;
+    }
     PXGameplay::SceneHandler::Instance()->UnloadStage(m_currentLevel, {});
     CreateScene();
 }

@@ -47,4 +47,7 @@ private:
     engine::Ref<::Player> m_player;
     engine::Vector3 m_endPoint{0, 0, 0};
     int m_currentLevel = 0;
+    // From the stage load request to its completion; a next-scene request meanwhile is ignored,
+    // or the level would be built twice (its scenes are not yet there to unload).
+    bool m_stageLoading = false;
 };

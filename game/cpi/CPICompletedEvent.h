@@ -10,7 +10,7 @@ class CPICompletedEvent : public engine::Behaviour {
 public:
     using BasicDelegate = PXCore::Handler<>;
 
-    static inline PXCore::Event<BasicDelegate> CPILevelComplete;
+    static inline PXCore::Event<BasicDelegate> CPILevelComplete{"CPICompletedEvent::CPILevelComplete"};
 
     static void SendLevelCompleteEvent() { CPILevelComplete.Send(); }
     void TriggerCompleteEvent() { SendLevelCompleteEvent(); }

@@ -1,15 +1,15 @@
 #include "game/events/GameplayEvents.h"
 
 // Constant-initialised, so components created by other static initialisers may already subscribe.
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::ResetEvent;
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StartGameEvent;
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LoadNextSceneEvent;
-constinit PXCore::Event<GameplayEvents::PrisonerAttack> GameplayEvents::PrisonerAttackEvent;
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LevelComplete;
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StageComplete;
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::GameOver;
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::RestartedGame;
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::GameStarted;
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::ResetEvent{"GameplayEvents::ResetEvent"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StartGameEvent{"GameplayEvents::StartGameEvent"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LoadNextSceneEvent{"GameplayEvents::LoadNextSceneEvent"};
+constinit PXCore::Event<GameplayEvents::PrisonerAttack> GameplayEvents::PrisonerAttackEvent{"GameplayEvents::PrisonerAttackEvent"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LevelComplete{"GameplayEvents::LevelComplete"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StageComplete{"GameplayEvents::StageComplete"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::GameOver{"GameplayEvents::GameOver"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::RestartedGame{"GameplayEvents::RestartedGame"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::GameStarted{"GameplayEvents::GameStarted"};
 
 void GameplayEvents::SendResetEvent() { ResetEvent.Send(); }
 void GameplayEvents::SendStartGameEvent() { StartGameEvent.Send(); }

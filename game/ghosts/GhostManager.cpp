@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <stdexcept>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
@@ -26,9 +28,17 @@ void GhostManager::Reflect(engine::Fields& f) {
 float GhostManager::Clock() { return engine::Time::timeSinceLevelLoad(); }
 
 void GhostManager::StartRecording(const engine::Vector3& pos, const engine::Quaternion& rot, float frameRate) {
+    // Checked before anything changes, so a refused call keeps the run recorded before.
+    const float rate = frameRate >= 0.0f ? frameRate : m_frameRate;
+    if (std::isnan(frameRate) || !(rate <= MAX_FRAME_RATE)) {
+        std::ostringstream message;
+        message << "GhostManager: a frame rate of " << (std::isnan(frameRate) ? frameRate : rate)
+                << " samples per second is not within 0.." << MAX_FRAME_RATE;
+        throw std::invalid_argument(message.str());
+    }
     m_ghostDataList.clear();
     m_pendingEvents.clear();
-    if (frameRate >= 0.0f) m_frameRate = frameRate;
+    m_frameRate = rate;
     // A rate of 0 (or a configured rate that is not positive) never makes a sample due: only frame 0
     // is kept. A negative interval would make every sample due forever.
     m_frameDuration = m_frameRate > 0.0f ? 1.0f / m_frameRate : std::numeric_limits<float>::infinity();

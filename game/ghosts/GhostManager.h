@@ -33,6 +33,8 @@ public:
     static constexpr std::string_view STORE_PATH = "GhostData/";
     static constexpr int FRAME_SIZE = 8;
     static constexpr float DEFAULT_FRAME_RATE = 30.0f;
+    // Far above any frame rate; a higher one only fills memory.
+    static constexpr float MAX_FRAME_RATE = 1000.0f;
 
     // The configured flag of the instance; false while the application quits and there is none.
     static bool RubberBandingOnPlay();
@@ -40,7 +42,8 @@ public:
     void Init() override;
     void Reflect(engine::Fields& f) override;
 
-    // A negative frameRate keeps the configured rate; 0 records frame 0 only.
+    // A negative frameRate keeps the configured rate; 0 records frame 0 only. A rate that is NaN,
+    // infinite or above MAX_FRAME_RATE throws std::invalid_argument and changes nothing.
     void StartRecording(const engine::Vector3& pos, const engine::Quaternion& rot, float frameRate = -1.0f);
     // Writes every sample due by now, interpolated between the previous pose and this one.
     void Record(const engine::Vector3& pos, const engine::Quaternion& targetRotation);

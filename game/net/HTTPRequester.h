@@ -16,8 +16,8 @@ public:
     using ServerDataDelegate = PXCore::Handler<std::shared_ptr<ServerData>>;
     using StringDelegate = PXCore::Handler<std::string>;
 
-    static inline PXCore::Event<ServerDataDelegate> HTTPResponseReceived;
-    static inline PXCore::Event<StringDelegate> HTTPErrorReceived;
+    static inline PXCore::Event<ServerDataDelegate> HTTPResponseReceived{"HTTPRequester::HTTPResponseReceived"};
+    static inline PXCore::Event<StringDelegate> HTTPErrorReceived{"HTTPRequester::HTTPErrorReceived"};
 
     // A POST with "Content-Type: application/json" and no body; dataType decides how the answer
     // is parsed. Throws std::invalid_argument for a missing data type.

@@ -1,9 +1,18 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 
 #include "framework/gameplay/progress/GameProgressManager.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/characters/Player.h"
 #include "game/core/GameManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/indicators/OnScreenIndicators.h"
 #include "game/screens/GameScreenManager.h"
 #include "game/screens/GameScreens.h"
@@ -70,7 +79,7 @@ TEST_F(LevelCycleTest, GameOverRebuildsTheSameLevel) {
 TEST_F(LevelCycleTest, KeysOfTheLevelAreMarkedForTheScreenBorderIndicatorsUntilTaken) {
     LoadScene("Main");
     GameProgressManager::Instance()->OverrideLevel(2);  // one key behind a door
-    Step();
+    Step(2);
     GameManager::Instance()->HandleLoadNextSceneEvent();
     Step(3);
     ASSERT_NE(OnScreenIndicators::CurrentInstance(), nullptr);
@@ -78,6 +87,30 @@ TEST_F(LevelCycleTest, KeysOfTheLevelAreMarkedForTheScreenBorderIndicatorsUntilT
     ASSERT_EQ(targets.size(), 1u);
     ASSERT_TRUE(targets.front());
     EXPECT_TRUE(targets.front()->CompareTag("Key"));
+}
+
+// A second press of Continue (or any other next-scene request) before the level it started has
+// loaded must not build that level a second time beside the first.
+TEST_F(LevelCycleTest, ANextSceneRequestWhileTheLevelIsStillLoadingIsIgnored) {
+    LoadScene("Main");
+    Step(2);
+    StartPlay();
+    engine::LogCapture log(true);
+    GameplayEvents::SendLoadNextSceneEvent();
+    GameplayEvents::SendLoadNextSceneEvent();
+    Step(3);
+
+    EXPECT_EQ(engine::FindObjectsOfType<Player>().size(), 1u);
+    std::vector<std::string> stageScenes;
+    for (const engine::Scene* scene : engine::SceneManager::loadedScenes())
+        if (scene->name().starts_with("Stages/")) stageScenes.push_back(scene->name());
+    EXPECT_EQ(stageScenes, (std::vector<std::string>{"Stages/Start", "Stages/FirstSteps", "Stages/Finish"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "while level 0 is still loading"));
+
+    GameplayEvents::SendLoadNextSceneEvent();
+    Step(3);
+    EXPECT_EQ(engine::FindObjectsOfType<Player>().size(), 1u) << "once loaded, the next request is served";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace {
 constexpr const char* STAGE = "Scenes/Stages/Yard.scene.json";
 constexpr const char* MAIN = "Scenes/Main.scene.json";
 constexpr const char* LEVELS = "Stages/Levels.asset.json";
+constexpr const char* GUARD = "Prefabs/Characters/Guard.prefab.json";
+constexpr const char* GHOST_SAMPLE = "Scenes/Samples/Ghost.scene.json";
 const std::string NAMED_BY_THE_STAGE_LOADER =
     "object 'StageLoader' (id 6): field 'm_multiOverrideList': ASSETS/Stages/Levels.asset.json: ";
 
@@ -47,6 +49,9 @@ json& ComponentOf(json& object, const std::string& type) {
 json& Floor(json& stage) { return ObjectWithId(stage, 2); }
 // In the main scene: object 5 is the 'GameManager', object 6 the 'StageLoader'.
 json& StageLoader(json& main) { return ComponentOf(ObjectWithId(main, 6), "SceneHandler"); }
+// In the guard prefab, object 2 is the 'ViewCone'; in the ghost sample, object 2 the 'GhostManager'.
+json& VisionCone(json& guard) { return ComponentOf(ObjectWithId(guard, 2), "FieldOfView"); }
+json& GhostRecorder(json& sample) { return ComponentOf(ObjectWithId(sample, 2), "GhostManager"); }
 
 struct BrokenContent {
     const char* name;
@@ -166,7 +171,29 @@ INSTANTIATE_TEST_SUITE_P(
                           auto& components = ObjectWithId(s, 1)["components"];
                           components.erase(components.begin());  // the SceneRoot
                       }),
-                      LEVELS, R"(field 'levels': level 1: scene "Stages/Yard" has no SceneRoot on a root object)"}),
+                      LEVELS, R"(field 'levels': level 1: scene "Stages/Yard" has no SceneRoot on a root object)"},
+        // Ranges the editor keeps a content author within.
+        BrokenContent{"NoLoopedLevels", MAIN, EditJson([](json& s) { StageLoader(s)["m_loopedLevelbuffer"] = 0; }), MAIN,
+                      "object 'StageLoader': field 'm_loopedLevelbuffer': looped-level buffer 0 is outside 1..99999"},
+        BrokenContent{"TooManyLoopedLevels", MAIN,
+                      EditJson([](json& s) { StageLoader(s)["m_loopedLevelbuffer"] = 100000; }), MAIN,
+                      "object 'StageLoader': field 'm_loopedLevelbuffer': looped-level buffer 100000 is outside "
+                      "1..99999"},
+        BrokenContent{"EmptyLevelList", LEVELS, EditJson([](json& a) { a["levels"] = json::array(); }), MAIN,
+                      "object 'StageLoader': field 'm_multiOverrideList': the level list has no levels"},
+        BrokenContent{"VisionConeWithoutRays", GUARD, EditJson([](json& p) { VisionCone(p)["m_meshResolution"] = 0.004; }),
+                      GUARD,
+                      "object 'ViewCone': field 'm_meshResolution': view angle x mesh resolution must give at least 1 ray"},
+        BrokenContent{"VisionConeWithoutAngle", GUARD, EditJson([](json& p) { VisionCone(p)["m_viewAngle"] = -90; }),
+                      GUARD, "object 'ViewCone': field 'm_viewAngle': the view angle must be positive"},
+        BrokenContent{"GhostRecorderWithoutRate", GHOST_SAMPLE,
+                      EditJson([](json& s) { GhostRecorder(s)["m_frameRate"] = 0; }), GHOST_SAMPLE,
+                      "object 'GhostManager': field 'm_frameRate': the sample rate must be above 0 and at most 1000 "
+                      "per second"},
+        BrokenContent{"GhostRecorderWithAbsurdRate", GHOST_SAMPLE,
+                      EditJson([](json& s) { GhostRecorder(s)["m_frameRate"] = 1e30; }), GHOST_SAMPLE,
+                      "object 'GhostManager': field 'm_frameRate': the sample rate must be above 0 and at most 1000 "
+                      "per second"}),
     [](const ::testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/scene/GuardedCall.h"
 #include "framework/core/events/Handler.h"
 
 namespace PXCore {
@@ -27,7 +29,8 @@ class Event<Handler<Args...>> {
 public:
     using HandlerType = Handler<Args...>;
 
-    constexpr Event() noexcept = default;
+    // `name` (a literal) identifies the event in the log line about a failing handler.
+    explicit constexpr Event(const char* name) noexcept : m_name(name) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -62,15 +65,16 @@ public:
         });
     }
 
-    // Calls every handler subscribed when the send began, in subscription order. An exception
-    // from a handler propagates and the handlers after it are not called.
+    // Calls every handler subscribed when the send began, in subscription order. A handler that
+    // throws is logged with the event's name and the handlers after it still run.
     void Send(Args... args) const {
         const Snapshot handlers = m_handlers.load(std::memory_order_acquire);
         if (!handlers) {
             return;
         }
         for (const HandlerType& handler : *handlers) {
-            handler(args...);
+            engine::CallGuarded([&] { handler(args...); },
+                                [this] { return std::string("a handler of ") + m_name; });
         }
     }
 
@@ -81,6 +85,8 @@ public:
 
     // False when the event holds nothing, as it does at start and after its last unsubscribe.
     bool HasHandlers() const { return m_handlers.load(std::memory_order_acquire) != nullptr; }
+
+    const char* Name() const { return m_name; }
 
 private:
     using List = std::vector<HandlerType>;
@@ -102,6 +108,7 @@ private:
         }
     }
 
+    const char* m_name;
     std::atomic<Snapshot> m_handlers;
 };
 

@@ -1,5 +1,8 @@
 #include "framework/core/services/Pallix.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -80,7 +83,10 @@ void Pallix::SetString(std::string_view bucketKey, std::string_view value, std::
 }
 
 std::int32_t Pallix::IncrementAndSetInt(std::string_view bucketKey, std::string_view subKey, std::int32_t increment) {
-    const std::int32_t value = GetInt(bucketKey, 0, subKey) + increment;
+    // A count past the 32-bit range stops at its end rather than wrapping.
+    const auto value = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(GetInt(bucketKey, 0, subKey)) + increment,
+                                 std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     SetInt(bucketKey, value, subKey);
     return value;
 }

@@ -12,7 +12,7 @@ class SaveDataManager;
 class UseStatsManager {
 public:
     // Raised after every recorded play.
-    static inline Event<Handler<>> NewPlay;
+    static inline Event<Handler<>> NewPlay{"UseStatsManager::NewPlay"};
 
     // Counts this boot ("stats_boot_count").
     explicit UseStatsManager(SaveData::SaveDataManager& store);

@@ -2,7 +2,7 @@
 
 namespace PXCore::Events {
 
-constinit Event<UIEvents::PopUpCountDelegate> UIEvents::PopUpShown;
+constinit Event<UIEvents::PopUpCountDelegate> UIEvents::PopUpShown{"UIEvents::PopUpShown"};
 
 void UIEvents::SendPopUpShown(int popupsActive) { PopUpShown.Send(popupsActive); }
 

@@ -16,9 +16,9 @@ public:
     using StringBoolDelegate = PXCore::Handler<const std::string&, bool>;
     using StringDelegate = PXCore::Handler<const std::string&>;
 
-    static inline PXCore::Event<BaiscDelegate> ItemFillStartedEvent;
-    static inline PXCore::Event<StringBoolDelegate> ItemFillEndedEvent;
-    static inline PXCore::Event<StringDelegate> ItemAtTargetPercent;
+    static inline PXCore::Event<BaiscDelegate> ItemFillStartedEvent{"ProgressRewardEvents::ItemFillStartedEvent"};
+    static inline PXCore::Event<StringBoolDelegate> ItemFillEndedEvent{"ProgressRewardEvents::ItemFillEndedEvent"};
+    static inline PXCore::Event<StringDelegate> ItemAtTargetPercent{"ProgressRewardEvents::ItemAtTargetPercent"};
 
     static void SendItemFillStartedEvent() { ItemFillStartedEvent.Send(); }
     static void SendItemFillEndedEvent(const std::string& clientID, bool unlocked) {

@@ -19,9 +19,9 @@ public:
     static constexpr const char* SEEN_COSMETICS_KEY = "seen_cosmetics";
     static constexpr const char* CURRENT_COSMETIC_KEY = "current_cosmetic";
 
-    static inline PXCore::Event<StringDelegate> CosmeticEquipped;
-    static inline PXCore::Event<StringDelegate> CosmeticUnlocked;
-    static inline PXCore::Event<StringDelegate> CosmeticSkipped;
+    static inline PXCore::Event<StringDelegate> CosmeticEquipped{"UnlockManager::CosmeticEquipped"};
+    static inline PXCore::Event<StringDelegate> CosmeticUnlocked{"UnlockManager::CosmeticUnlocked"};
+    static inline PXCore::Event<StringDelegate> CosmeticSkipped{"UnlockManager::CosmeticSkipped"};
 
     static void SendCosmeticEquippedEvent(const std::string& clientID) { CosmeticEquipped.Send(clientID); }
     static void SendCosmeticUnlockedEvent(const std::string& clientID) { CosmeticUnlocked.Send(clientID); }

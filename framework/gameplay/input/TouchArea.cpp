@@ -8,7 +8,7 @@ namespace PXGameplay {
 
 ENGINE_REGISTER_COMPONENT(TouchArea, "TouchArea");
 
-PXCore::Event<TouchArea::InputEvent> TouchArea::Input;
+PXCore::Event<TouchArea::InputEvent> TouchArea::Input{"TouchArea::Input"};
 
 void TouchArea::Reflect(engine::Fields& f) {
     Behaviour::Reflect(f);

@@ -14,7 +14,7 @@ public:
     static constexpr const char* STAGE_KEY = "progress_manager_stage";
 
     // Raised after a level has been completed and both numbers are stored.
-    static inline PXCore::Event<BasicDelegate> LevelCompleted;
+    static inline PXCore::Event<BasicDelegate> LevelCompleted{"GameProgressManager::LevelCompleted"};
 
     static int CurrentLevel() { return Instance()->m_currentLevel; }
     static int CurrentStage() { return Instance()->m_currentStage; }

@@ -1,5 +1,7 @@
 #include "framework/gameplay/splines/Pattern.h"
 
+#include <cmath>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -55,18 +57,28 @@ void Pattern::PlayNext() {
     Play();
 }
 
+float Pattern::RoundDuration() const {
+    float total = 0.0f;
+    for (const auto& movement : m_movements)
+        if (const PatternMovement* alive = movement.Get()) total += alive->Duration();
+    // With ping-pong a round goes there and back, playing every movement twice.
+    return m_pingpong ? 2.0f * total : total;
+}
+
 void Pattern::Play() {
     PatternMovement* movement = CurrentMovement();
     if (movement == nullptr) return;
     const float duration = movement->Duration();
     if (m_timeOffset < 0.0f || m_timeOffset >= duration) {
-        // Two full rounds without a movement that can take the carried time: nothing ever will.
-        if (++m_skipped > 2 * m_movements.size()) {
+        const float round = RoundDuration();
+        if (!(round > 0.0f)) {
             engine::Log::Error("Pattern on \"" + gameObject().name() + "\" stops: no movement has a duration left to play");
-            m_skipped = 0;
             return;
         }
-        if (m_timeOffset < 0.0f) {
+        // A whole round brings the pattern back to where it is; skipping rounds in one go keeps the
+        // walk below to one round however large the carried time.
+        if (std::abs(m_timeOffset) >= round) m_timeOffset = std::fmod(m_timeOffset, round);
+        if (m_timeOffset < 0.0f && duration > 0.0f) {
             m_timeOffset += duration;
             --m_current;
         } else {
@@ -75,7 +87,6 @@ void Pattern::Play() {
         PlayNext();
         return;
     }
-    m_skipped = 0;
     auto next = [this](float overshoot) {
         m_timeOffset = overshoot;
         m_handingOver = true;

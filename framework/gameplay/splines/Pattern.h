@@ -32,6 +32,8 @@ public:
 
 private:
     PatternMovement* CurrentMovement() const;
+    // The time one round of the pattern takes: every movement once, or there and back.
+    float RoundDuration() const;
 
     std::vector<engine::Ref<PatternMovement>> m_movements;
     int m_current = -1;
@@ -40,9 +42,6 @@ private:
     float m_timeOffset = 0.0f;
     bool m_pingpong = false;
     bool m_playOnStart = true;
-    // Movements passed over in a row without one starting; bounds the skipping when every
-    // movement is shorter than the carried time (or has no duration at all).
-    std::size_t m_skipped = 0;
     // A finished movement is handing its overshoot on, time this frame has already counted.
     bool m_handingOver = false;
 };

@@ -1,6 +1,7 @@
 #include "framework/gameplay/upgrades/CoinWidget.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -16,6 +17,18 @@ namespace {
 
 SimpleBank::MoneyDelegate MoneyHandler(CoinWidget& widget) {
     return SimpleBank::MoneyDelegate::Bind(&widget, &CoinWidget::HandleMoneyValueChanged);
+}
+
+// `from` moved towards `to` by the gap divided by `divisor` (truncated), or by 1 when that is 0.
+// The gap is taken as an unsigned magnitude: between two 64-bit amounts it may exceed the signed
+// range, while the step never passes `to`, so the result fits.
+std::int64_t StepTowards(std::int64_t from, std::int64_t to, std::int32_t divisor) {
+    const auto start = static_cast<std::uint64_t>(from);
+    const auto target = static_cast<std::uint64_t>(to);
+    const bool up = to > from;
+    const std::uint64_t gap = up ? target - start : start - target;
+    const std::uint64_t step = std::max<std::uint64_t>(gap / static_cast<std::uint64_t>(divisor), 1);
+    return static_cast<std::int64_t>(up ? start + step : start - step);
 }
 
 }  // namespace
@@ -57,12 +70,7 @@ engine::Routine CoinWidget::Roll() {
     for (;;) {
         co_await engine::WaitForSeconds{m_valueDelay};
         if (m_followValue == m_value) continue;
-        const std::int64_t step = (m_value - m_followValue) / m_valueInterpSpeed;
-        if (step != 0) {
-            m_followValue += step;
-        } else {
-            m_followValue += m_value > m_followValue ? 1 : -1;
-        }
+        m_followValue = StepTowards(m_followValue, m_value, m_valueInterpSpeed);
         if (m_hapticsEnabled) {
             m_hapticTimer += engine::Time::deltaTime();
             if (m_hapticTimer >= m_timeBetweenHaptics) {

@@ -25,7 +25,8 @@ void SimpleBank::AddMoney(std::int64_t money, std::string_view) {
 void SimpleBank::OverrideMoney(std::int64_t money) { Store(money); }
 
 bool SimpleBank::Purchase(std::int64_t cost) {
-    if (!CanAfford(cost)) return false;
+    // A negative price would pay coins in.
+    if (cost < 0 || !CanAfford(cost)) return false;
     Store(m_money - cost);
     return true;
 }

@@ -15,7 +15,7 @@ public:
     static constexpr const char* MONEY_KEY = "simple_bank_money";
     using MoneyDelegate = PXCore::Handler<std::int64_t>;
 
-    static inline PXCore::Event<MoneyDelegate> MoneyValueChanged;
+    static inline PXCore::Event<MoneyDelegate> MoneyValueChanged{"SimpleBank::MoneyValueChanged"};
 
     void Init() override;
 
@@ -23,7 +23,8 @@ public:
     // `context` names where the coins came from; the bank keeps no record of it.
     void AddMoney(std::int64_t money, std::string_view context);
     void OverrideMoney(std::int64_t money);
-    // Pays `cost` when the bank holds at least that much; otherwise changes nothing.
+    // Pays `cost` when the bank holds at least that much; otherwise, or for a negative cost,
+    // changes nothing.
     bool Purchase(std::int64_t cost);
     bool CanAfford(std::int64_t cost) const { return m_money >= cost; }
 

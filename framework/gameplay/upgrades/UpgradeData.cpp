@@ -67,7 +67,14 @@ std::int64_t UpgradeData::GetCost(std::int32_t level) const {
         return TruncateToLong(steps + initial);
     }
     const std::int64_t step = TruncateToLong(engine::Mathf::Round(m_cost.increaseValue));
-    return m_cost.initialValue + step * level;
+    std::int64_t growth = 0;
+    std::int64_t price = 0;
+    // Past the 64-bit range the price stops at the end the step runs towards (the level is >= 0).
+    if (__builtin_mul_overflow(step, static_cast<std::int64_t>(level), &growth) ||
+        __builtin_add_overflow(m_cost.initialValue, growth, &price)) {
+        return step > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return price;
 }
 
 float UpgradeData::GetValue(std::int32_t level, bool capped) const {

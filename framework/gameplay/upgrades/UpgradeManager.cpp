@@ -22,8 +22,15 @@ void UpgradeManager::Register(const std::string& name, std::shared_ptr<const Upg
     if (!upgradeData) throw std::invalid_argument("UpgradeManager: upgrade \"" + name + "\" has no configuration");
     if (m_upgradeIndex.contains(name))
         throw std::invalid_argument("UpgradeManager: upgrade \"" + name + "\" is registered already");
+    std::int32_t level = Pallix::GetInt(LEVEL_KEY, defaultLevel, name);
+    if (level < 0) {
+        // Only a damaged or edited store holds one; no cost or value is defined below level 0.
+        engine::Log::Warning("UpgradeManager: the saved level " + std::to_string(level) + " of upgrade \"" + name +
+                             "\" is below 0; reading it as level 0");
+        level = 0;
+    }
     m_upgradeIndex.emplace(name, m_upgradeData.size());
-    m_upgradeLevel.push_back(Pallix::GetInt(LEVEL_KEY, defaultLevel, name));
+    m_upgradeLevel.push_back(level);
     m_upgradeData.push_back(std::move(upgradeData));
     m_hintsActive.push_back(false);
     ++m_nUpgrades;

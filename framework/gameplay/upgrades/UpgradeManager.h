@@ -29,8 +29,8 @@ public:
     using UpgradeDelegate = PXCore::Handler<const std::string&>;
 
     // Raised with the upgrade's name after each level-up.
-    static inline PXCore::Event<UpgradeDelegate> UpgradeUpgraded;
-    static inline PXCore::Event<BasicDelegate> Configured;
+    static inline PXCore::Event<UpgradeDelegate> UpgradeUpgraded{"UpgradeManager::UpgradeUpgraded"};
+    static inline PXCore::Event<BasicDelegate> Configured{"UpgradeManager::Configured"};
 
     // Adds an upgrade at its stored level, or `defaultLevel` when none is stored. A name registered
     // twice or a missing configuration fails with std::invalid_argument.

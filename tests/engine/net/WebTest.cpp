@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <vector>
 #include <thread>
 
 #include "LocalHttpServer.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -124,6 +127,24 @@ TEST_F(WebTest, CallbackRunsOnceFromPollWithTheFinishedRequest)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(statusSeen, 200);
     EXPECT_EQ(Web::ActiveCount(), 0u);
+}
+
+TEST_F(WebTest, ACompletionThatThrowsIsLoggedAndTheOtherCompletionsStillRun)
+{
+    // Both fail in the first poll (a refused protocol), so their completions come in one poll.
+    auto broken = Web::Get("file:///etc/hostname");
+    auto fine = Web::Get("file:///etc/hosts");
+    broken->OnDone([](const WebRequest&) { throw std::runtime_error("bad record"); });
+    int fineCalls = 0;
+    fine->OnDone([&](const WebRequest&) { ++fineCalls; });
+
+    LogCapture log(true);
+    EXPECT_NO_THROW(PollUntilDone(*broken));
+    EXPECT_TRUE(PollUntilDone(*fine));
+    EXPECT_EQ(fineCalls, 1);
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Error,
+                                                  "Exception in the completion of the web request to "
+                                                  "file:///etc/hostname: bad record"}}));
 }
 
 TEST_F(WebTest, AbortAndShutdownFinishRequestsWithoutCallbacks)

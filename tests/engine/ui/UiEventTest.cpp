@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -139,6 +144,28 @@ TEST_F(UiEventTest, AClickNeedsThePressAndTheReleaseOnTheSameButtonAndSelectsIt)
 
     Tap({500, 100});
     EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr);
+}
+
+// A control whose handler throws is reported once and the frame's other pointer events still go out.
+TEST_F(UiEventTest, AThrowingClickHandlerIsLoggedAndTheOtherFingersClickStillArrives) {
+    engine::World::Get().SetRethrowExceptions(false);
+    GameObject* broken = Box("Continue", {-100, 0}, {100, 100});
+    GameObject* fine = Box("Settings", {100, 0}, {100, 100});
+    broken->AddComponent<engine::Button>()->onClick().AddListener([] { throw std::runtime_error("no such level"); });
+    int clicks = 0;
+    fine->AddComponent<engine::Button>()->onClick().AddListener([&] { ++clicks; });
+    Step();
+    PressPointer({300, 1000}, 0);
+    PressPointer({700, 1000}, 1);
+    Step();
+    ReleasePointer(0);
+    ReleasePointer(1);
+
+    engine::LogCapture log(true);
+    EXPECT_NO_THROW(Step());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log.lines(), (std::vector<engine::LogLine>{
+                               {engine::LogLevel::Error, "Exception in the click of 'Continue': no such level"}}));
 }
 
 TEST_F(UiEventTest, PressHandlersBubbleUpAndTheReleaseGoesToThePressedElement) {

@@ -211,6 +211,32 @@ TEST_F(AudioManagerTest, ImmediatePauseAndUnpauseHoldAndResumeTheSource) {
     EXPECT_TRUE(source.isPlaying());
 }
 
+// Whatever mix of immediate and timed calls, the last one decides whether the source plays.
+TEST_F(AudioManagerTest, TheLastPauseOrUnpauseWinsWhetherImmediateOrTimed) {
+    struct Case {
+        const char* what;
+        float pauseTime;
+        float unpauseTime;
+    };
+    const Case cases[] = {{"immediate pause, timed unpause", 0.0f, 0.5f},
+                          {"timed pause, immediate unpause mid-fade", 1.0f, 0.0f},
+                          {"timed pause, timed unpause", 0.5f, 0.5f}};
+    PXAudio::AudioChannel& channel = manager->GetChannel(AudioManager::CHANNEL_MUSIC);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager->Play(Clip(10.0f), AudioManager::CHANNEL_MUSIC, 0, true, true);
+        engine::AudioSource& source = channel.GetAudioSource();
+        channel.Pause(c.pauseTime);
+        StepSeconds(0.25f);
+        channel.Unpause(c.unpauseTime);
+        StepSeconds(1.5f);
+        EXPECT_FALSE(channel.GetChannelPaused());
+        EXPECT_TRUE(source.isPlaying());
+        EXPECT_EQ(source.volume(), 1.0f);
+        channel.Stop();
+    }
+}
+
 TEST_F(AudioManagerTest, PlaysOutOfRangeGoOnceToTheOriginAndOneShotsToTheirChannel) {
     const auto clip = Clip(1.0f, 0.5f);
     const std::size_t before = Voices();

@@ -1,5 +1,8 @@
 #include "framework/core/events/Event.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -37,7 +40,7 @@ public:
 class EventTest : public ::testing::Test {
 protected:
     std::vector<std::string> journal;
-    BasicEvent event;
+    BasicEvent event{"TestEvent"};
     Listener a{"A", journal};
     Listener b{"B", journal};
     Listener c{"C", journal};
@@ -134,16 +137,38 @@ TEST_F(EventTest, ChangesDuringASendApplyFromTheNextSend) {
 class Thrower {
 public:
     void Handle() { throw std::runtime_error("handler failed"); }
+    void HandleWithNonStandardError() { throw 42; }
 };
 
-TEST_F(EventTest, ExceptionInAHandlerReachesTheSenderAndStopsTheSend) {
+// One broken subscriber must not silence the others: its error is logged with the event's name
+// and the send goes on.
+TEST_F(EventTest, AThrowingHandlerIsLoggedAndTheHandlersAfterItStillRun) {
     Thrower thrower;
     event.Subscribe(a.Bound());
     event.Subscribe(BasicHandler::Bind(&thrower, &Thrower::Handle));
     event.Subscribe(b.Bound());
+    event.Subscribe(BasicHandler::Bind(&thrower, &Thrower::HandleWithNonStandardError));
+    event.Subscribe(c.Bound());
 
+    engine::LogCapture log(true);
+    EXPECT_NO_THROW(event.Send());
+    EXPECT_EQ(journal, (Journal{"A", "B", "C"}));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (engine::LogLine{engine::LogLevel::Error,
+                                         "Exception in a handler of TestEvent: handler failed"}));
+    EXPECT_EQ(lines[1], (engine::LogLine{engine::LogLevel::Error,
+                                         "Exception in a handler of TestEvent: unknown exception"}));
+}
+
+TEST_F(EventTest, WhenTheWorldRethrowsForTestsTheSenderSeesTheHandlersException) {
+    Thrower thrower;
+    event.Subscribe(BasicHandler::Bind(&thrower, &Thrower::Handle));
+    event.Subscribe(a.Bound());
+    engine::World::Get().SetRethrowExceptions(true);
     EXPECT_THROW(event.Send(), std::runtime_error);
-    EXPECT_EQ(journal, (Journal{"A"}));
+    engine::World::Get().SetRethrowExceptions(false);
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(EventTest, HandlerCallsTheTargetsOverride) {
@@ -193,7 +218,7 @@ public:
 
 TEST(EventArguments, EveryHandlerGetsTheSendersArgumentsUnchanged) {
     using Attack = PXCore::Handler<int, const std::string&>;
-    PXCore::Event<Attack> event;
+    PXCore::Event<Attack> event{"AttackEvent"};
     GuardWatcher first;
     GuardWatcher second;
     event.Subscribe(Attack::Bind(&first, &GuardWatcher::Handle));
@@ -215,7 +240,7 @@ public:
 TEST(EventConcurrency, ConcurrentSubscribeAndUnsubscribeLoseNothing) {
     constexpr int THREADS = 8;
     constexpr int PAIRS = 10000;
-    BasicEvent event;
+    BasicEvent event{"TestEvent"};
     std::vector<Counter> counters(THREADS);
     Counter resident;
     event.Subscribe(BasicHandler::Bind(&resident, &Counter::Handle));

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,11 @@ TEST_F(ServicesTest, BootstrapMakesTheStoreWithTheProjectBucketsAndTheFacadeForw
     EXPECT_EQ(Pallix::GetInt("progress_manager_level", 5), 3);
     EXPECT_EQ(Pallix::IncrementAndSetInt("best_score", "arena"), 1);
     EXPECT_EQ(Pallix::IncrementAndSetInt("best_score", "arena", 4), 5);
+    Pallix::SetInt("best_score", std::numeric_limits<std::int32_t>::max() - 1, "arena");
+    EXPECT_EQ(Pallix::IncrementAndSetInt("best_score", "arena", 4), std::numeric_limits<std::int32_t>::max())
+        << "a count past the 32-bit range stops at its end";
+    Pallix::SetInt("best_score", std::numeric_limits<std::int32_t>::min() + 1, "arena");
+    EXPECT_EQ(Pallix::IncrementAndSetInt("best_score", "arena", -4), std::numeric_limits<std::int32_t>::min());
     Pallix::SetList<std::string>("unlocked_items", {"hat", "scarf"});
     EXPECT_EQ(Pallix::GetList<std::string>("unlocked_items"), (std::vector<std::string>{"hat", "scarf"}));
     EXPECT_THROW(Pallix::SetInt("no_such_key", 1), std::exception);

@@ -7,6 +7,7 @@
 #include "engine/assets/SceneReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/gameplay/splines/Pattern.h"
 #include "framework/gameplay/splines/PatternMovement.h"
 #include "support/HeadlessFixture.h"
@@ -142,7 +143,7 @@ TEST_F(PatternMovementTest, NegativeLoopsRepeatForever) {
 class PatternTest : public testing_support::HeadlessTest {
 protected:
     // One object, a pattern and three one-second slides; the pattern takes over their settings.
-    engine::GameObject& MakePattern(bool pingpong) {
+    engine::GameObject& MakePattern(bool pingpong, float timeOffset = 0.0f) {
         const auto movement = nlohmann::json{{"type", "PatternMovement"}, {"m_type", "POSITION"},
                                              {"m_duration", 1.0}, {"m_loops", 3},
                                              {"m_pingpong", true}, {"m_playAtStart", true}};
@@ -151,7 +152,10 @@ protected:
              {{{"id", 1},
                {"name", "Patterned"},
                {"components",
-                {{{"type", "Pattern"}, {"m_pingpong", pingpong}}, movement, movement, movement}}}}}};
+                {{{"type", "Pattern"}, {"m_pingpong", pingpong}, {"m_timeOffset", timeOffset}},
+                 movement,
+                 movement,
+                 movement}}}}}};
         const auto roots = engine::SceneReader::ReadObjects(document, "inline pattern");
         return *engine::Instantiate(*roots.front());
     }
@@ -202,6 +206,38 @@ TEST_F(PatternTest, OvershootCarriesIntoTheNextMovement) {
     Step(8, kQuarter);
     EXPECT_EQ(pattern->current(), 0);
     EXPECT_FALSE(pattern->backwards());
+}
+
+// A head start of several rounds skips whole rounds and lands where the remainder says.
+TEST_F(PatternTest, ALargeTimeOffsetSkipsWholeRoundsAndPlaysOn) {
+    struct Case {
+        float offset;
+        bool pingpong;
+        int current;
+        bool backwards;
+        float timer;
+    };
+    const Case cases[] = {
+        {7.5f, false, 1, false, 0.5f},     // two rounds of 3 s, then 1.5 s
+        {10.25f, false, 1, false, 0.25f},  // three rounds, then 1.25 s
+        {1000.75f, false, 1, false, 0.75f},
+        {7.5f, true, 1, false, 0.5f},  // rounds of 6 s there and back, then 1.5 s
+        {10.25f, true, 1, true, 0.25f},  // 0, 1, 2, 2 back passed, then 1 back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.offset << (c.pingpong ? " ping-pong" : ""));
+        engine::LogCapture log(true);
+        engine::GameObject& object = MakePattern(c.pingpong, c.offset);
+        Step(1, 0.0f);
+        const auto* pattern = object.GetComponent<Pattern>();
+        ASSERT_EQ(pattern->current(), c.current);
+        EXPECT_EQ(pattern->backwards(), c.backwards);
+        const auto* movement = object.GetComponents<PatternMovement>()[static_cast<std::size_t>(c.current)];
+        EXPECT_TRUE(movement->active());
+        EXPECT_NEAR(movement->timer(), c.timer, 1e-3f);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        engine::DestroyImmediate(&object);
+    }
 }
 
 TEST_F(PatternTest, MovementsWithoutDurationStopThePatternWithAnError) {

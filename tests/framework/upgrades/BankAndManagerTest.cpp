@@ -85,6 +85,17 @@ TEST_F(BankAndManagerTest, PayingInPastThe64BitRangeStopsAtItsEnd) {
     EXPECT_EQ(bank.Money(), std::numeric_limits<std::int64_t>::min());
 }
 
+TEST_F(BankAndManagerTest, ANegativePriceIsRefusedRatherThanPaidIn) {
+    SimpleBank& bank = *SimpleBank::Instance();
+    bank.OverrideMoney(10);
+    heard.amounts.clear();
+    EXPECT_FALSE(bank.Purchase(-5));
+    EXPECT_EQ(bank.Money(), 10);
+    EXPECT_TRUE(heard.amounts.empty());
+    EXPECT_TRUE(bank.Purchase(0)) << "a free item is taken and costs nothing";
+    EXPECT_EQ(bank.Money(), 10);
+}
+
 TEST_F(BankAndManagerTest, AnUnregisteredNameFailsEveryPerNameOperationWithALookupError) {
     UpgradeManager& manager = *UpgradeManager::Instance();
     manager.Register("Speed", LinearUpgrade(10, 1.0f), 0);

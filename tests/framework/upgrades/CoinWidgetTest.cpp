@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,17 @@ TEST_F(CoinWidgetTest, AChangeMidRollRestartsFromTheLastTarget) {
     SimpleBank::Instance()->OverrideMoney(800);
     EXPECT_EQ(counter->shownAmount(), 400) << "the shown amount jumps to the previous target";
     EXPECT_EQ(Roll(*counter).back(), 800);
+}
+
+TEST_F(CoinWidgetTest, SettlesOnTheBankEvenAcrossTheWhole64BitRange) {
+    PXCore::Pallix::SetLong(SimpleBank::MONEY_KEY, std::numeric_limits<std::int64_t>::min());
+    CoinWidget* counter = MakeCounter(false);
+    Step(1, FRAME);
+    SimpleBank::Instance()->OverrideMoney(std::numeric_limits<std::int64_t>::max());
+    const std::vector<std::int64_t> shown = Roll(*counter);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "it only ever moves towards the bank";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "UpgradesFixture.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
@@ -126,6 +127,19 @@ TEST_F(UpgradeButtonTest, APressPaysLevelsUpRecordsThePurchaseAndShowsAPassingEf
     EXPECT_EQ(PressEffects(*button), 0u) << "the effect goes after a second";
 }
 
+TEST_F(UpgradeButtonTest, AStoredNegativeLevelIsReadAsLevelZeroWithOneWarning) {
+    Pallix::SetInt(UpgradeManager::LEVEL_KEY, -2, "Speed");
+    engine::LogCapture log(true);
+    Register("Speed");
+    UpgradeButton* button = MakeButton("Speed");
+    Step();
+    EXPECT_EQ(UpgradeManager::Instance()->GetLevel("Speed"), 0);
+    EXPECT_EQ(TextOf(*button, "Level"), "Level 1");
+    EXPECT_EQ(TextOf(*button, "CostBadge/Cost"), "$10");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "saved level -2 of upgrade \"Speed\""));
+}
+
 TEST_F(UpgradeButtonTest, APressTheBankCannotPayChangesNothing) {
     Register("Speed");
     SimpleBank::Instance()->OverrideMoney(9);
@@ -241,6 +255,33 @@ TEST_F(UpgradeButtonTest, TheFreeUpgradeChanceIsAPercentage) {
             EXPECT_LT(granted, 280);
         }
     }
+}
+
+// A button for an upgrade nobody registered throws from its money handler; the buttons and the
+// counter subscribed after it must still hear every change, and the payer must not see the error.
+TEST_F(UpgradeButtonTest, ABrokenButtonDoesNotSilenceTheMoneyListenersAfterIt) {
+    engine::World::Get().SetRethrowExceptions(false);
+    Register("Speed");
+    SimpleBank& bank = *SimpleBank::Instance();
+    MakeButton("Unregistered");
+    UpgradeButton* good = MakeButton("Speed");
+    engine::GameObject* counter = Spawn({{{"id", 1},
+                                          {"name", "Coins"},
+                                          {"components",
+                                           {{{"type", "Text"}},
+                                            {{"type", "CoinWidget"},
+                                             {"m_currentMoney", {{"object", 1}}},
+                                             {"m_currencyPrefix", "$"}}}}}});
+    Step();
+    ASSERT_FALSE(Interactable(*good));
+
+    engine::LogCapture log(true);
+    EXPECT_NO_THROW(bank.AddMoney(100, "test"));
+    EXPECT_TRUE(Interactable(*good));
+    StepSeconds(2.0f);
+    EXPECT_EQ(counter->GetComponent<engine::Text>()->text(), "$100");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in a handler of SimpleBank::MoneyValueChanged"));
 }
 
 TEST_F(UpgradeButtonTest, TheGameStartedSourceIsJoinedOnCreationAndLeftOnDestruction) {

@@ -66,6 +66,29 @@ TEST_F(GuardFixture, NoAccelerationTimeGivesFullPatrolSpeedOnTheFirstPatrolFrame
     EXPECT_EQ(controller->followSpeed(), guard->m_maxPatrolMovementSpeed);
 }
 
+// On a segment shorter than the acceleration covers, the deceleration starts while the guard is
+// still speeding up; the acceleration must not go on driving it once it should stand.
+TEST_F(GuardFixture, ASlowDownStopsTheSpeedUpStillRunning) {
+    engine::SplinePath* spline = MakeSpline({{0, 0, 0}, {0.6f, 0, 0}, {0.6f, 0, 6}}, false);
+    TestGuard* guard = MakeGuard({0, 0, 0}, spline, {});
+    guard->m_accelerationTime = 1.0f;
+    guard->m_idleTime = 0.5f;
+    Step();
+    GameplayEvents::SendStartGameEvent();
+    auto* controller = guard->GetComponent<engine::SplineController>();
+    int idleFramesAfterAPatrol = 0;
+    bool patrolled = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        patrolled = patrolled || guard->IsState(States::REACH_POINT);
+        if (patrolled && guard->IsState(States::IDLE)) {
+            ++idleFramesAfterAPatrol;
+            EXPECT_EQ(controller->followSpeed(), 0.0f) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(idleFramesAfterAPatrol, 0) << "the guard reached its first point and stood";
+}
+
 TEST_F(GuardFixture, TurnsTowardsTheWayItMovedByAtMostItsTurnRateAFrame) {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <vector>
 
@@ -116,6 +117,21 @@ TEST_F(GhostRecording, NegativeRateKeepsTheConfiguredRate) {
     RecordPath(60, -1.0f);  // 1 s at the default 30 per second: 0, 1/30, ..., 30/30
     EXPECT_EQ(manager().frameRate(), GhostManager::DEFAULT_FRAME_RATE);
     EXPECT_EQ(manager().recordedFrames().size(), 31u);
+}
+
+// Such a rate would make every sample due at once and fill memory; the run before is kept.
+TEST_F(GhostRecording, ARateThatIsNotFiniteOrAboveTheCeilingIsRefused) {
+    RecordPath(30, 10.0f);
+    const std::size_t recorded = manager().recordedFrames().size();
+    const float absurd[] = {INFINITY, NAN, 1e30f, GhostManager::MAX_FRAME_RATE * 2.0f};
+    for (const float rate : absurd) {
+        SCOPED_TRACE(rate);
+        EXPECT_THROW(manager().StartRecording({0, 0, 0}, Quaternion::identity(), rate), std::invalid_argument);
+        EXPECT_EQ(manager().recordedFrames().size(), recorded);
+        EXPECT_EQ(manager().frameRate(), 10.0f);
+    }
+    RecordPath(6, GhostManager::MAX_FRAME_RATE);  // 0.1 s at the ceiling
+    EXPECT_EQ(manager().recordedFrames().size(), static_cast<std::size_t>(GhostManager::MAX_FRAME_RATE / 10.0f) + 1);
 }
 
 TEST_F(GhostRecording, StartRecordingDropsThePreviousRunAndItsPendingEvents) {

@@ -118,21 +118,19 @@ TEST_F(PlayedLevelTest, AFingerFreesThePrisonerTakesTheKeyOpensTheDoorAndFinishe
     EXPECT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
 }
 
-TEST_F(PlayedLevelTest, AWornDownPlayerWalkingIntoAWatchersConeIsBeatenAndTheSameLevelIsBuiltAgain) {
+TEST_F(PlayedLevelTest, ALonePlayerWalkingIntoAWatchersConeIsBeatenAndTheSameLevelIsBuiltAgain) {
     StartLevel(kWatchtowerLevel);
     const auto guards = engine::FindObjectsOfType<Guard>();
     ASSERT_EQ(guards.size(), 2u);
     const Guard* watcher = *std::min_element(guards.begin(), guards.end(), [](const Guard* a, const Guard* b) {
         return a->transform().position().x < b->transform().position().x;
     });
-    // A lone player at full health beats a single guard; one worn down by earlier fights does not.
+    // Even at full health a player without a crowd is no match for a guard.
     engine::Ref<Player> player(&ThePlayer());
-    player->Hitted(80.0f);
-    ASSERT_FALSE(player->IsDead());
 
-    // Towards a spot two metres in front of the left watcher, round the locked-up prisoner in the
-    // middle; the watcher's cone stops the walk.
-    const engine::Vector3 inSight = watcher->transform().position() + watcher->transform().forward() * 2.0f;
+    // Up the outer lane to a spot a metre in front of the left watcher, outside the walled middle
+    // lane; the watcher's cone stops the walk.
+    const engine::Vector3 inSight = watcher->transform().position() + watcher->transform().forward() * 1.0f;
     ASSERT_TRUE(WalkTo({inSight.x, 0, player->transform().position().z}));
     WalkTo(inSight);
     LiftFinger();

@@ -142,8 +142,14 @@ void AutoplayDriver::Steer() {
         ForgetProgress();
         return;
     }
-    if (Holding()) return;
     const engine::Vector3 position = player->transform().position();
+    if (Holding()) {
+        // The crowd presses on a player that stands still: it steps back to its waypoint.
+        const engine::Vector3 d = m_route[*m_holding] - position;
+        if (engine::Vector2(d.x, d.z).magnitude() > kReachedDistance) Press(engine::Vector2(d.x, d.z).normalized());
+        else ReleaseFinger();
+        return;
+    }
     while (m_next < m_route.size()) {
         const engine::Vector3 d = m_route[m_next] - position;
         if (engine::Vector2(d.x, d.z).magnitude() > kReachedDistance) break;
@@ -172,6 +178,10 @@ void AutoplayDriver::Steer() {
     const engine::Vector2 towardsWaypoint = engine::Vector2(d.x, d.z).normalized();
     const engine::Vector2 direction = m_backOffTime > 0.0f ? BackOffDirection(towardsWaypoint) : towardsWaypoint;
     WatchProgress(engine::Vector2(d.x, d.z).magnitude());
+    Press(direction);
+}
+
+void AutoplayDriver::Press(engine::Vector2 direction) {
     const engine::Vector2 centre = ScreenCentre();
     if (!m_fingerDown) {
         engine::Input::PointerDown(kFinger, centre);

@@ -40,6 +40,8 @@ public:
 private:
     void Tap(const engine::GameObject& control);
     void Steer();
+    // The finger down at the screen's centre (on the first call), then off it along `direction`.
+    void Press(engine::Vector2 direction);
     void ReleaseFinger();
     void CollectRoute();
     // True while the player stands at a waypoint the route holds it at; starts and ends the holds.

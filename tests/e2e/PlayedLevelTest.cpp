@@ -128,10 +128,10 @@ TEST_F(PlayedLevelTest, ALonePlayerWalkingIntoAWatchersConeIsBeatenAndTheSameLev
     // Even at full health a player without a crowd is no match for a guard.
     engine::Ref<Player> player(&ThePlayer());
 
-    // Up the outer lane to a spot a metre in front of the left watcher, outside the walled middle
-    // lane; the watcher's cone stops the walk.
+    // Into the watched room along its safe middle, then across to a spot a metre ahead of the left
+    // watcher, along the wall its cones look down; the watcher's cone stops the walk.
     const engine::Vector3 inSight = watcher->transform().position() + watcher->transform().forward() * 1.0f;
-    ASSERT_TRUE(WalkTo({inSight.x, 0, player->transform().position().z}));
+    ASSERT_TRUE(WalkTo({0, 0, watcher->transform().position().z - 3.0f}));
     WalkTo(inSight);
     LiftFinger();
     EXPECT_TRUE(ThePlayer().Prisoners().empty()) << "nobody was freed to help";

@@ -1,8 +1,8 @@
 // Every level a player can reach is finished by autoplay along its route: the campaign with the
 // default seed and with five more, a fixed sample of the endless levels past it, and every stage
 // part on its own. Each check is split into runs of a few levels, so that ctest plays them side by
-// side; under the sanitizers, where a level takes many times longer, the seeded and endless checks
-// play only their first run.
+// side; under the sanitizers, where a level takes about fifteen times longer, the campaign check
+// plays its first half, the seeded checks their first run and the endless check five levels.
 
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +25,8 @@ constexpr bool kShortChecks = false;
 #endif
 
 constexpr int kCampaignRun = 5;
+constexpr int kShortCampaign = 30;
+constexpr int kShortEndless = 5;
 constexpr int kSeededRun = 10;
 constexpr int kPartsPerRun = 10;
 constexpr int kSeeds[] = {1, 2, 3, 5, 7};
@@ -97,8 +99,12 @@ class CampaignCheck : public ::testing::TestWithParam<LevelRun> {};
 
 TEST_P(CampaignCheck, EveryLevelIsFinishedByItsRoute) { ExpectEveryLevelComplete(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, CampaignCheck, ::testing::ValuesIn(Runs(0, CampaignLength(), kCampaignRun, 0)),
-                         NameOf);
+std::vector<LevelRun> CampaignRuns() {
+    const int end = kShortChecks ? std::min(kShortCampaign, CampaignLength()) : CampaignLength();
+    return Runs(0, end, kCampaignRun, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignCheck, ::testing::ValuesIn(CampaignRuns()), NameOf);
 
 // The seed changes the prisoners' random choices, the guards' choice of target and so every
 // fight: a level that is finished only with the default seed is finished by luck.
@@ -118,10 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SeededCampaignCheck, ::testing::ValuesIn(SeededR
 
 // Levels past the campaign are built from the difficulty tiers, seeded by their number.
 std::vector<LevelRun> EndlessRuns() {
-    std::vector<LevelRun> runs(std::begin(kEndlessSample), kShortChecks ? std::begin(kEndlessSample) + 1
-                                                                        : std::end(kEndlessSample));
-    if (!kShortChecks)
-        for (const int level : kOnceFailed) runs.push_back({level, 1, 0});
+    if (kShortChecks) return {{kEndlessSample[0].first, kShortEndless, 0}};
+    std::vector<LevelRun> runs(std::begin(kEndlessSample), std::end(kEndlessSample));
+    for (const int level : kOnceFailed) runs.push_back({level, 1, 0});
     return runs;
 }
 

@@ -131,8 +131,8 @@ std::unique_ptr<WebGame> s_game;
 
 void StartWebRun(const CommandLine& cl) {
     engine::platform::WindowOptions options;
-    options.width = cl.width;
-    options.height = cl.height;
+    options.width = cl.width.value_or(0);
+    options.height = cl.height.value_or(0);
     std::string error;
     auto window = engine::platform::SdlWindow::Open(options, error);
     if (!window) {

@@ -15,6 +15,7 @@
 #include "framework/core/ui/PopUpBase.h"
 #include "framework/ui/ScreenManager.h"
 #include "game/autoplay/AutoplayRoute.h"
+#include "game/characters/Guard.h"
 #include "game/characters/Player.h"
 #include "game/core/GameManager.h"
 #include "game/events/GameplayEvents.h"
@@ -39,6 +40,8 @@ constexpr float kBackOffSeconds = 0.6f;
 // The back-off leaves at this angle off straight back, to one side and then the other, so the
 // crowd in front is walked round rather than pushed into again.
 constexpr float kBackOffDegrees = 135.0f;
+// A hold on a guard ends once the guard is this close to its point.
+constexpr float kGuardAtDistance = 1.0f;
 
 engine::Vector2 ScreenCentre() {
     return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
@@ -118,11 +121,20 @@ void AutoplayDriver::CollectRoute() {
         return a->transform().position().z < b->transform().position().z;
     });
     m_route.clear();
+    m_holds.clear();
     for (const AutoplayRoute* route : routes) {
+        const std::size_t first = m_route.size();
         const auto points = route->WorldWaypoints();
         m_route.insert(m_route.end(), points.begin(), points.end());
+        m_holds.resize(m_route.size());
+        for (const RouteHold& hold : route->holds()) {
+            if (hold.m_waypoint < 0 || static_cast<std::size_t>(hold.m_waypoint) >= points.size()) continue;
+            m_holds[first + static_cast<std::size_t>(hold.m_waypoint)] =
+                Hold{hold.m_seconds, hold.m_guard, route->WorldPoint(hold.m_guardAt)};
+        }
     }
     m_next = 0;
+    m_holding.reset();
     m_routeCollected = true;
 }
 
@@ -139,9 +151,26 @@ void AutoplayDriver::Steer() {
         return;
     }
     const engine::Vector3 position = player->transform().position();
+    if (Holding()) {
+        // The crowd presses on a player that stands still: it steps back to its waypoint.
+        const engine::Vector3 d = m_route[*m_holding] - position;
+        if (engine::Vector2(d.x, d.z).magnitude() > kReachedDistance) Press(engine::Vector2(d.x, d.z).normalized());
+        else ReleaseFinger();
+        return;
+    }
     while (m_next < m_route.size()) {
         const engine::Vector3 d = m_route[m_next] - position;
         if (engine::Vector2(d.x, d.z).magnitude() > kReachedDistance) break;
+        if (m_holds[m_next]) {
+            // Stand here until the hold is over; it is walked on from the next waypoint.
+            m_holding = m_next;
+            m_holdTime = 0.0f;
+            m_guardArrived = false;
+            ++m_next;
+            ReleaseFinger();
+            ForgetProgress();
+            return;
+        }
         ++m_next;
     }
     if (m_next >= m_route.size()) {
@@ -157,6 +186,10 @@ void AutoplayDriver::Steer() {
     const engine::Vector2 towardsWaypoint = engine::Vector2(d.x, d.z).normalized();
     const engine::Vector2 direction = m_backOffTime > 0.0f ? BackOffDirection(towardsWaypoint) : towardsWaypoint;
     WatchProgress(engine::Vector2(d.x, d.z).magnitude());
+    Press(direction);
+}
+
+void AutoplayDriver::Press(engine::Vector2 direction) {
     const engine::Vector2 centre = ScreenCentre();
     if (!m_fingerDown) {
         engine::Input::PointerDown(kFinger, centre);
@@ -164,6 +197,23 @@ void AutoplayDriver::Steer() {
         return;
     }
     engine::Input::PointerMove(kFinger, centre + direction * (kSteerReach * static_cast<float>(engine::Screen::width())));
+}
+
+bool AutoplayDriver::Holding() {
+    if (!m_holding) return false;
+    const Hold& hold = *m_holds[*m_holding];
+    const Guard* guard = hold.guard.Get();
+    // A guard that is gone or fighting watches no gap any more.
+    if (!m_guardArrived && guard && !guard->IsDead() && !guard->IsState(Guard::States::ATTACK)) {
+        const engine::Vector3 d = guard->transform().position() - hold.guardAt;
+        if (engine::Vector2(d.x, d.z).magnitude() > kGuardAtDistance) return true;
+    }
+    m_guardArrived = true;
+    m_holdTime += engine::Time::deltaTime();
+    if (m_holdTime < hold.seconds) return true;
+    m_holds[*m_holding].reset();  // once per level: walking the last stretch again does not wait
+    m_holding.reset();
+    return false;
 }
 
 void AutoplayDriver::WatchProgress(float distanceToWaypoint) {

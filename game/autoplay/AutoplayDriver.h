@@ -8,12 +8,16 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/ComponentBase.h"
+#include "engine/scene/Ref.h"
+
+class Guard;
 
 // Plays the game the way a finger would: taps the start and continue controls, and holds a finger
 // on the touch area, moving it so the joystick steers the player along the level's route. The
 // finger lifts while the player fights or runs to the end point and presses again afterwards; a
 // player that gets no closer to its waypoint (held up by the crowd at a door, say) backs off to one
-// side and tries again. It reports every level that ends, and fails a level that runs past its
+// side and tries again. Where the route says so the player stands still for a while, or until a
+// guard has reached a point of its patrol (its back turned on the gap ahead). It reports every level that ends, and fails a level that runs past its
 // time limit.
 class AutoplayDriver : public engine::Behaviour {
 public:
@@ -36,8 +40,12 @@ public:
 private:
     void Tap(const engine::GameObject& control);
     void Steer();
+    // The finger down at the screen's centre (on the first call), then off it along `direction`.
+    void Press(engine::Vector2 direction);
     void ReleaseFinger();
     void CollectRoute();
+    // True while the player stands at a waypoint the route holds it at; starts and ends the holds.
+    bool Holding();
     // Notices a player that makes no headway towards its waypoint and sends it backing off.
     void WatchProgress(float distanceToWaypoint);
     void RestartProgressWatch();
@@ -47,7 +55,16 @@ private:
 
     std::optional<float> m_timeLimit;
     ResultListener m_onResult;
+    struct Hold {
+        float seconds;
+        engine::Ref<Guard> guard;
+        engine::Vector3 guardAt;
+    };
     std::vector<engine::Vector3> m_route;
+    std::vector<std::optional<Hold>> m_holds;  // one entry per route point
+    std::optional<std::size_t> m_holding;      // the waypoint the player stands at
+    bool m_guardArrived = false;               // the hold's guard has reached its point
+    float m_holdTime = 0.0f;                   // since then
     std::size_t m_next = 0;
     bool m_fingerDown = false;
     bool m_routeCollected = false;

@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,13 +9,11 @@
 
 #include "framework/core/save/Base64.h"
 #include "framework/core/save/Gzip.h"
+#include "e2e/ProgramRun.h"
 
 namespace {
 
-struct ProgramRun {
-    int exitCode;
-    std::string output;  // stdout and stderr
-};
+using e2e::ProgramRun;
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -30,14 +26,7 @@ protected:
 
     // `environment` is a list of NAME=value settings for the program alone.
     ProgramRun Cellbreak(const std::string& arguments, const std::string& environment = "") {
-        const std::string command = environment + " " + CELLBREAK_BINARY + " " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ProgramRun run{-1, {}};
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return e2e::RunCellbreak(arguments, environment);
     }
     std::string DataDir() const { return (dir / "data").string(); }
 
@@ -136,42 +125,6 @@ TEST_F(CommandLineTest, HelpAndVersion) {
 }  // namespace
 
 namespace {
-
-int ShippedLevelCount() {
-    std::ifstream in(std::string(CELLBREAK_TEST_ASSETS) + "/Stages/Levels.asset.json");
-    return static_cast<int>(nlohmann::json::parse(in)["levels"].size());
-}
-
-void ExpectEveryLevelComplete(const ProgramRun& run, int levels) {
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (int level = 0; level < levels; ++level)
-        EXPECT_NE(run.output.find("level " + std::to_string(level) + ": complete in "), std::string::npos)
-            << "level " << level << "\n" << run.output;
-    EXPECT_NE(run.output.find(std::to_string(levels) + " passed, 0 failed"), std::string::npos) << run.output;
-}
-
-TEST_F(CommandLineTest, EveryShippedLevelIsFinishedByItsRoute) {
-    const int levels = ShippedLevelCount();
-    ASSERT_GT(levels, 0);
-    ExpectEveryLevelComplete(Cellbreak("--headless --autoplay --max-seconds 90 --levels " + std::to_string(levels) +
-                                       " --data-dir " + DataDir()),
-                             levels);
-}
-
-// The seed changes the prisoners' random choices, the guards' choice of target and so every
-// fight: a level that is finished only with the default seed is finished by luck.
-class SeededLevelCheckTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(SeededLevelCheckTest, EveryShippedLevelIsFinishedByItsRoute) {
-    const int levels = ShippedLevelCount();
-    ASSERT_GT(levels, 0);
-    ExpectEveryLevelComplete(Cellbreak("--headless --autoplay --max-seconds 90 --seed " + std::to_string(GetParam()) +
-                                       " --levels " + std::to_string(levels) + " --data-dir " + DataDir()),
-                             levels);
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, SeededLevelCheckTest, ::testing::Values(1, 2, 3, 5, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(CommandLineTest, ASecondRunContinuesWhereTheFirstStopped) {
     ASSERT_EQ(Cellbreak("--headless --autoplay --levels 2 --data-dir " + DataDir()).exitCode, 0);

@@ -118,22 +118,20 @@ TEST_F(PlayedLevelTest, AFingerFreesThePrisonerTakesTheKeyOpensTheDoorAndFinishe
     EXPECT_NE(dynamic_cast<StartScreen*>(Top()), nullptr);
 }
 
-TEST_F(PlayedLevelTest, AWornDownPlayerWalkingIntoAWatchersConeIsBeatenAndTheSameLevelIsBuiltAgain) {
+TEST_F(PlayedLevelTest, ALonePlayerWalkingIntoAWatchersConeIsBeatenAndTheSameLevelIsBuiltAgain) {
     StartLevel(kWatchtowerLevel);
     const auto guards = engine::FindObjectsOfType<Guard>();
     ASSERT_EQ(guards.size(), 2u);
     const Guard* watcher = *std::min_element(guards.begin(), guards.end(), [](const Guard* a, const Guard* b) {
         return a->transform().position().x < b->transform().position().x;
     });
-    // A lone player at full health beats a single guard; one worn down by earlier fights does not.
+    // Even at full health a player without a crowd is no match for a guard.
     engine::Ref<Player> player(&ThePlayer());
-    player->Hitted(80.0f);
-    ASSERT_FALSE(player->IsDead());
 
-    // Towards a spot two metres in front of the left watcher, round the locked-up prisoner in the
-    // middle; the watcher's cone stops the walk.
-    const engine::Vector3 inSight = watcher->transform().position() + watcher->transform().forward() * 2.0f;
-    ASSERT_TRUE(WalkTo({inSight.x, 0, player->transform().position().z}));
+    // Into the watched room along its safe middle, then across to a spot a metre ahead of the left
+    // watcher, along the wall its cones look down; the watcher's cone stops the walk.
+    const engine::Vector3 inSight = watcher->transform().position() + watcher->transform().forward() * 1.0f;
+    ASSERT_TRUE(WalkTo({0, 0, watcher->transform().position().z - 3.0f}));
     WalkTo(inSight);
     LiftFinger();
     EXPECT_TRUE(ThePlayer().Prisoners().empty()) << "nobody was freed to help";

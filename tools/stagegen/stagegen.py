@@ -29,8 +29,15 @@ last row closes that end; each outer wall is built as one solid box reaching bey
 
 Settings:
     guard N: watch [facing DEG] [cones 1|2]
-    guard N: patrol closed|open (c,r) (c,r)... [speed S] [cones 1|2]
-    route: (c,r) (c,r) ...          the autoplay waypoints, in order
+    guard N: patrol closed|open (c,r) (c,r)... [speed S] [pause S] [cones 1|2]
+        speed: metres per second along the path (2 when not given);
+        pause: seconds the guard stands at each point of its path (1.5 when not given);
+        facing: degrees of turn from +z towards +x; when not given a watcher looks back down the
+        stage (180) and a patrolling guard towards the second point of its path, where it heads first
+    route: (c,r) (c,r) ...          the autoplay waypoints, in order; after a waypoint
+        wait S                      the player stands there S seconds,
+        until N (c,r)               or until guard N is within a metre of that cell
+                                    (then a "wait S" after it adds S seconds)
 Cell coordinates (c,r) count columns from the left and rows from the bottom, from 0; halves such
 as (4.5,3) name the line between two cells (the middle of a two-cell door).
 
@@ -38,6 +45,7 @@ Usage: stagegen.py [--check]   writes assets/Scenes/Stages/<name>.scene.json for
 --check only reports whether the committed files are up to date (exit 1 when not).
 """
 import json
+import math
 import pathlib
 import re
 import sys
@@ -70,6 +78,9 @@ EXIT_GATE_INSET = 0.0
 # and out of the level, or wedge it in the seam between two boxes.
 BOUNDARY_DEPTH = 3.0
 CELL = re.compile(r"\((\d+(?:\.\d+)?)\s*,\s*(\d+(?:\.\d+)?)\)")
+NUMBER = r"(\d+(?:\.\d+)?)"
+ROUTE_STEP = re.compile(r"\s*(?:(?P<cell>\(\s*[\d.]+\s*,\s*[\d.]+\s*\))|wait\s+(?P<wait>[\d.]+)|"
+                        r"until\s+(?P<guard>\d)\s+(?P<at>\(\s*[\d.]+\s*,\s*[\d.]+\s*\)))")
 
 
 class StageError(Exception):
@@ -94,6 +105,29 @@ def parse(path):
     width = max(len(row) for _, row in grid)
     rows = [row.ljust(width, ".") for _, row in grid]
     return rows, settings, width
+
+
+def parse_route(text, path, number):
+    """The waypoints and the holds at them: {"waypoint", "seconds", "guard" (a number or None), "at"}."""
+    points, holds, rest = [], [], text
+    while rest.strip():
+        m = ROUTE_STEP.match(rest)
+        if not m:
+            raise StageError(f"{path}:{number}: cannot read the route at \"{rest.strip()}\"")
+        rest = rest[m.end():]
+        if m.group("cell"):
+            points.extend(cells(m.group("cell"), path, number))
+            continue
+        if not points:
+            raise StageError(f"{path}:{number}: a route's hold comes after a waypoint")
+        if not holds or holds[-1]["waypoint"] != len(points) - 1:
+            holds.append({"waypoint": len(points) - 1, "seconds": 0.0, "guard": None, "at": None})
+        if m.group("wait"):
+            holds[-1]["seconds"] = float(m.group("wait"))
+        else:
+            holds[-1]["guard"] = int(m.group("guard"))
+            holds[-1]["at"] = cells(m.group("at"), path, number)[0]
+    return points, holds
 
 
 def cells(text, path, number):
@@ -148,7 +182,7 @@ def build(path):
     def world(c, r, y=0.0):
         return (c - width / 2 + 0.5, y, r + 0.5)
 
-    guards, route = {}, []
+    guards, route, holds = {}, [], []
     for number, line in settings:
         m = re.match(r"guard (\d+):\s*(watch|patrol)\s*(.*)", line)
         if m:
@@ -156,16 +190,16 @@ def build(path):
             guards[int(m.group(1))] = entry
             continue
         if line.startswith("route:"):
-            route = cells(line, path, number)
+            route, holds = parse_route(line[len("route:"):], path, number)
             continue
         raise StageError(f"{path}:{number}: cannot read \"{line}\"")
 
     scene = Scene()
     name = path.stem
+    autoplay = {"type": "AutoplayRoute", "m_waypoints": [list(world(c, r)) for c, r in route]}
     root = scene.add(name, components=[
         {"type": "SceneRoot", "m_startPosition": [0, 0, 0], "m_endPosition": [0, 0, depth],
-         "m_endPointForward": [0, 0, 1]},
-        {"type": "AutoplayRoute", "m_waypoints": [list(world(c, r)) for c, r in route]}])
+         "m_endPointForward": [0, 0, 1]}, autoplay])
     scene.add("Floor", root, position=(0, -0.1, depth / 2), scale=(width, 0.2, depth), components=[
         {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
         {"type": "MeshRenderer", "m_Materials": ["Materials/Floor"]},
@@ -186,6 +220,7 @@ def build(path):
                   position=world(c + (length - 1) / 2, r), prefab=PREFABS[ch])
         if ch == "F":
             add_finish_dressing(scene, root, rows, r, c, length, world)
+    guard_ids = {}
     for top_index, row in enumerate(rows):
         r = depth - 1 - top_index
         for c, ch in enumerate(row):
@@ -200,12 +235,24 @@ def build(path):
                 number = int(ch)
                 if number not in guards:
                     raise StageError(f"{path}: guard {number} on the map has no \"guard {number}:\" line")
-                add_guard(scene, root, guards.pop(number), world(c, r), world, path)
+                guard_ids[number] = add_guard(scene, root, guards.pop(number), world(c, r), world, path)
             elif ch not in "#.DdF= ":
                 raise StageError(f"{path}: unknown map character '{ch}'")
     if guards:
         raise StageError(f"{path}: guard lines without a guard on the map: {sorted(guards)}")
+    if holds:
+        autoplay["m_holds"] = [route_hold(hold, guard_ids, world, path) for hold in holds]
     return name, {"objects": scene.objects}
+
+
+def route_hold(hold, guard_ids, world, path):
+    entry = {"m_waypoint": hold["waypoint"], "m_seconds": hold["seconds"]}
+    if hold["guard"] is not None:
+        if hold["guard"] not in guard_ids:
+            raise StageError(f"{path}: the route waits for guard {hold['guard']}, which is not on the map")
+        entry["m_guard"] = {"object": guard_ids[hold["guard"]]}
+        entry["m_guardAt"] = list(world(*hold["at"]))
+    return entry
 
 
 def closed_rows(rows):
@@ -325,16 +372,24 @@ def add_guard(scene, root, entry, position, world, path):
     if cones not in GUARD_PREFABS:
         raise StageError(f"{path}:{entry['line']}: a guard has 1 or 2 cones")
     facing = float(re.search(r"facing (-?[\d.]+)", rest).group(1)) if "facing" in rest else 180.0
+    points = cells(rest, path, entry["line"]) if entry["mode"] == "patrol" else []
+    if entry["mode"] == "patrol" and "facing" not in rest:
+        if len(points) < 2:
+            raise StageError(f"{path}:{entry['line']}: a patrol path has at least two points")
+        ahead = world(*points[1])
+        facing = round(math.degrees(math.atan2(ahead[0] - position[0], ahead[2] - position[2])), 1)
     guard = {"prefab": GUARD_PREFABS[cones], "rotation": [0, facing, 0]}
     if entry["mode"] == "patrol":
         closed = rest.split()[0] == "closed"
-        points = cells(rest, path, entry["line"])
         speed = float(re.search(r"speed ([\d.]+)", rest).group(1)) if "speed" in rest else 2.0
         spline = scene.add("PatrolPath", root, components=[{"type": "SplinePath", "m_closed": closed}])
         for c, r in points:
             scene.add("Point", spline, position=world(c, r), components=[{"type": "SplineControlPoint"}])
-        guard["components"] = [{"type": "Guard", "m_spline": {"object": spline}, "m_maxPatrolMovementSpeed": speed}]
-    scene.add("Guard", root, position=position, **guard)
+        settings = {"type": "Guard", "m_spline": {"object": spline}, "m_maxPatrolMovementSpeed": speed}
+        if "pause" in rest:
+            settings["m_idleTime"] = float(re.search(r"pause ([\d.]+)", rest).group(1))
+        guard["components"] = [settings]
+    return scene.add("Guard", root, position=position, **guard)
 
 
 def main():

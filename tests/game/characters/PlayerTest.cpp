@@ -262,6 +262,10 @@ TEST_F(PlayerTest, TheWinRunReachesTheEndPointWhateverTheLastJoystickOffset) {
 
 TEST_F(PlayerTest, DeathPushesTheGameOverScreen) {
     Player* player = Ready(true);
+    SetField(*player, "m_maxHealth", 100.0f);
+    player->Reset();
+    GameplayEvents::SendStartGameEvent();
+    Step();
     player->Hitted(40.0f);
     Step();
     EXPECT_FALSE(player->IsState(States::DEAD));

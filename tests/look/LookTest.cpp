@@ -36,8 +36,8 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 constexpr int kSeed = 7;
-constexpr int kGuardsLevel = 4;      // the yard, then a patrol loop: prisoners to free, guards with cones
-constexpr float kPlaySeconds = 6.0f;  // into it: a flock of five behind the player, a guard's cone ahead
+constexpr int kGuardsLevel = 7;      // a watcher at the gate: four prisoners to free, then its cone ahead
+constexpr float kPlaySeconds = 3.5f;  // into it: the flock behind the player, the watcher's cone ahead
 
 template <class T>
 T* FindComponent() {

@@ -159,7 +159,7 @@ void BuildStressLevel(const std::filesystem::path& dataDir, bool drawCones) {
 
 void BM_StressLevelFrame(benchmark::State& state) {
     engine::ResetEngine();
-    engine::Assets::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    engine::Assets::SetRoot(CELLBREAK_BENCH_ASSETS);
     engine::Audio::Init(engine::AudioMode::Null);
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "cellbreak-bench-stress-level";
     std::filesystem::create_directories(dataDir);

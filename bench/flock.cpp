@@ -1,8 +1,8 @@
 // Cost of one frame of flock steering: every moving agent blends the leader terms with the
 // repulsion of every registered agent, so the frame grows with the square of the flock.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -30,6 +30,13 @@ engine::Rigidbody* Body(const char* name, const engine::Vector3& position) {
 engine::Vector3 CrowdPosition(int i, int agents) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(agents))));
     return {(i % side - side / 2) * 1.5f, 0.0f, -3.0f - (i / side) * 1.5f};
+}
+
+// This thread's processor time: on a shared machine, time spent waiting for the core is no one's.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The repulsion alone over positions stored side by side, the least any flock frame must do: what
@@ -70,14 +77,14 @@ double PlainPairLoopSeconds(int agents) {
     std::vector<double> perFrame;
     for (int round = 0; round < 7; ++round) {
         int frames = 0;
-        const auto start = std::chrono::steady_clock::now();
-        std::chrono::duration<double> elapsed{};
+        const double start = ThreadSeconds();
+        double elapsed = 0;
         do {
             once();
             ++frames;
-            elapsed = std::chrono::steady_clock::now() - start;
-        } while (elapsed.count() < 0.05);
-        perFrame.push_back(elapsed.count() / frames);
+            elapsed = ThreadSeconds() - start;
+        } while (elapsed < 0.05);
+        perFrame.push_back(elapsed / frames);
     }
     std::nth_element(perFrame.begin(), perFrame.begin() + 3, perFrame.end());
     return perFrame[3];
@@ -96,18 +103,18 @@ void BM_FlockFrame(benchmark::State& state) {
     }
     engine::World& world = engine::World::Get();
     world.RunStarts();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         engine::Time::BeginFrame(1.0f / 60.0f);
         world.RunUpdate();
     }
-    const std::chrono::duration<double> flockTime = std::chrono::steady_clock::now() - start;
+    const double flockSeconds = ThreadSeconds() - start;
     state.SetItemsProcessed(state.iterations() * agents);
     state.SetComplexityN(agents);
-    // Wall time of a flock frame over the plain loop's, both measured in this process.
+    // Processor time of a flock frame over the plain loop's, both measured in this process.
     const double plain = PlainPairLoopSeconds(agents);
     state.counters["plain_loop_us"] = plain * 1e6;
-    state.counters["flock_over_plain"] = flockTime.count() / static_cast<double>(state.iterations()) / plain;
+    state.counters["flock_over_plain"] = flockSeconds / static_cast<double>(state.iterations()) / plain;
     engine::ResetEngine();
 }
 BENCHMARK(BM_FlockFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNSquared);

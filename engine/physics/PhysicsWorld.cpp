@@ -146,15 +146,6 @@ void EraseValue(std::vector<T*>& list, const T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-// Takes something off a transform's entry, and the entry away once nothing is left on it.
-template <class Map, class Take>
-void Detach(Map& attached, const Transform& transform, Take take) {
-    const auto it = attached.find(&transform);
-    if (it == attached.end()) return;
-    take(it->second);
-    if (!it->second.body && it->second.colliders.empty()) attached.erase(it);
-}
-
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -251,14 +242,12 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.m_binding) return;
     collider.m_binding = std::make_unique<ColliderBinding>();
     m_colliders.push_back(&collider);
-    m_attached[&collider.transform()].colliders.push_back(&collider);
     Bind(collider, NearestRigidbody(collider));
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
     if (!collider.m_binding) return;
     EraseValue(m_colliders, &collider);
-    Detach(m_attached, collider.transform(), [&](Attached& a) { EraseValue(a.colliders, &collider); });
     Unbind(collider, notify);
     Ref<Collider> alive(&collider);
     m_contacts.ColliderLeaving(collider, notify);
@@ -365,7 +354,6 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     rb.body->setInterpolationWorldTransform(pose);
     rb.syncedVersion = body.transform().version();
     m_bodies.push_back(&body);
-    m_attached[&body.transform()].body = &body;
     ApplySettings(body);
     AddBodyToWorld(body);
     if (!body.m_isKinematic) {
@@ -387,9 +375,6 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body, bool notify) {
     for (Collider* collider : attached) Unbind(*collider, false);
     m_bullet->world.removeRigidBody(rb.body.get());
     EraseValue(m_bodies, &body);
-    Detach(m_attached, body.transform(), [&](Attached& a) {
-        if (a.body == &body) a.body = nullptr;
-    });
     body.m_binding.reset();
     if (!notify) return;
     // The colliders stay in the world, now with the next rigidbody up or static.
@@ -534,44 +519,12 @@ void PhysicsWorld::SyncTransforms() {
     const std::vector<Collider*> colliders = m_colliders;
     for (Collider* collider : colliders)
         if (collider->m_binding) SyncCollider(*collider);
-    m_moved.Skip();
-    m_syncedParenting = Transform::parentingVersion();
-}
-
-void PhysicsWorld::CollectBelow(const Transform& moved) {
-    m_syncWalk.assign(1, &moved);
-    while (!m_syncWalk.empty()) {
-        const Transform* t = m_syncWalk.back();
-        m_syncWalk.pop_back();
-        if (const auto it = m_attached.find(t); it != m_attached.end()) {
-            if (it->second.body) m_syncBodies.push_back(it->second.body);
-            m_syncColliders.insert(m_syncColliders.end(), it->second.colliders.begin(), it->second.colliders.end());
-        }
-        m_syncWalk.insert(m_syncWalk.end(), t->children().begin(), t->children().end());
-    }
 }
 
 void PhysicsWorld::SyncIfMoved() {
     if (m_syncedAtChange == Transform::changeCount()) return;
+    SyncTransforms();
     m_syncedAtChange = Transform::changeCount();
-    // When most of what is bound moved (characters with animated parts, say), asking every
-    // binding once costs less than finding each one below what moved.
-    const std::size_t bound = m_bodies.size() + m_colliders.size();
-    if (m_syncedParenting != Transform::parentingVersion() || m_moved.pending() * 2 >= bound) {
-        SyncTransforms();
-        return;
-    }
-    m_syncBodies.clear();
-    m_syncColliders.clear();
-    if (!m_moved.CatchUp([this](const Transform& moved) { CollectBelow(moved); })) {
-        SyncTransforms();
-        return;
-    }
-    // Bodies first, as SyncTransforms does: a collider on a body is placed relative to it.
-    for (Rigidbody* body : m_syncBodies)
-        if (body->m_binding) SyncRigidbody(*body);
-    for (Collider* collider : m_syncColliders)
-        if (collider->m_binding) SyncCollider(*collider);
 }
 
 void PhysicsWorld::BeforeStep(Rigidbody& body, float dt) {

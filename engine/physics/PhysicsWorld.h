@@ -4,12 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Vector3.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/scene/MovedTransforms.h"
 
 class btBroadphaseInterface;
 class btCollisionObject;
@@ -19,7 +17,6 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
-class Transform;
 
 // The Bullet world behind the physics components: which collider belongs to which body, keeping
 // bodies and transforms in step, and the fixed step itself. Components enter it when they are
@@ -40,10 +37,9 @@ public:
 
     // One fixed step of `dt` seconds: transforms to bodies, simulate, bodies to transforms, callbacks.
     void Step(float dt);
-    // Bodies of static, kinematic and teleported objects follow their transforms: every one is asked.
+    // Bodies of static, kinematic and teleported objects follow their transforms.
     void SyncTransforms();
-    // As SyncTransforms, for what sits at or below the transforms that changed since the last sync;
-    // before queries and steps.
+    // As SyncTransforms, only when some transform changed since the last; before queries and steps.
     void SyncIfMoved();
 
     // The collider behind a Bullet object (for a rigidbody, its compound child `childIndex`).
@@ -80,8 +76,6 @@ private:
     // Refreshes the broadphase box of an object PhysicsWorld placed, only when it has left it.
     void PlaceBox(btCollisionObject& object);
     void SyncRigidbody(Rigidbody& body);
-    // The bodies and colliders at or below `moved` join m_syncBodies and m_syncColliders.
-    void CollectBelow(const Transform& moved);
     void BeforeStep(Rigidbody& body, float dt);
     // Settles the body's velocities after the step; true when its pose must go to its transform.
     bool AfterStep(Rigidbody& body);
@@ -97,19 +91,6 @@ private:
     bool m_anyLayerPairIgnored = false;
     int m_restingTreeBuiltAt = 0;  // leaves of Bullet's tree of resting objects when last built
     std::uint64_t m_syncedAtChange = ~std::uint64_t(0);
-    // A change of parents may bring a collider another body: then every binding is asked again.
-    std::uint64_t m_syncedParenting = ~std::uint64_t(0);
-    MovedTransforms m_moved;
-    // What is bound on each transform, to find what a moved transform carries.
-    struct Attached {
-        Rigidbody* body = nullptr;
-        std::vector<Collider*> colliders;
-    };
-    std::unordered_map<const Transform*, Attached> m_attached;
-    // Scratch of SyncIfMoved, kept to spare the allocations.
-    std::vector<Rigidbody*> m_syncBodies;
-    std::vector<Collider*> m_syncColliders;
-    std::vector<const Transform*> m_syncWalk;
 };
 
 }  // namespace engine

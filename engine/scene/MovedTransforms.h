@@ -31,9 +31,6 @@ public:
     // Forgets what changed so far, as after a refresh of everything.
     void Skip();
 
-    // At most how many transforms the next CatchUp visits.
-    std::size_t pending() const { return static_cast<std::size_t>(s_base + s_log.size() - m_cursor); }
-
     // Entries the log holds at most before lagging readers are cut loose.
     static constexpr std::size_t kCapacity = std::size_t(1) << 16;
 

@@ -141,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const std::uint64_t after = version();
     m_version += (after > before ? 0 : before - after) + 1;
     ++s_changeCount;
+    MovedTransforms::Record(*this);
     World::Get().RefreshActivation(go);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/ComponentBase.h"
+#include "engine/scene/MovedTransforms.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ namespace engine {
 // World values are derived on demand from the chain of parents.
 class Transform : public Component {
 public:
+    ~Transform() override { MovedTransforms::Forget(*this); }
+
     const Vector3& localPosition() const { return m_localPosition; }
     const Quaternion& localRotation() const { return m_localRotation; }
     const Vector3& localScale() const { return m_localScale; }
@@ -80,9 +83,11 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class MovedTransforms;
     void Touch() {
         ++m_version;
         ++s_changeCount;
+        MovedTransforms::Record(*this);
     }
     void DetachFromParent();
 
@@ -92,6 +97,7 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     std::uint64_t m_version = 0;
+    std::uint64_t m_movedSeq = 0;  // this transform's entry in the log of moved transforms, if any
     static inline std::uint64_t s_changeCount = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -208,6 +209,68 @@ TEST_F(FlockTest, NeighbourMovedWithinTheFrameIsSeenAtItsNewPlace) {
     other->transform().SetParent(&holder->transform());  // stays at z = 3, 2 m ahead of its parent
     holder->transform().SetPosition({0, 0, 5.5f});       // the parent carries the agent to z = 7.5
     ExpectVectorNear(m_flock->CumulativeRepulsiveForce(*self), {0, 0, -0.2f});
+}
+
+// The repulsion as written down, one neighbour after another in double precision: what the flock's
+// fast path must agree with. Also the sum of the terms' sizes, the scale of the rounding allowed.
+struct ReferencePush {
+    double x = 0, z = 0, size = 0;
+};
+
+ReferencePush ReferenceRepulsion(const std::vector<FlockAgent*>& agents, const FlockAgent& from, double range) {
+    ReferencePush push;
+    const Vector3 at = from.transform().position();
+    for (const FlockAgent* other : agents) {
+        if (other == &from) continue;
+        const Vector3 there = other->transform().position();
+        const double dx = static_cast<double>(there.x) - at.x;
+        const double dz = static_cast<double>(there.z) - at.z;
+        const double distance = std::sqrt(dx * dx + dz * dz);
+        if (!(distance < 10.0 * range) || distance <= 1e-5) continue;
+        const double strength = range / distance;
+        push.x -= dx / distance * strength;
+        push.z -= dz / distance * strength;
+        push.size += strength;
+    }
+    return push;
+}
+
+TEST_F(FlockTest, SeededCrowdPushesAsTheReferenceWithinFloatRounding) {
+    // Dense enough that most agents reach hundreds of others, with stacked twins, a height spread
+    // that must not count, a parent carrying some agents, and strays beyond every reach.
+    engine::Random::InitState(27);
+    engine::GameObject* holder = Create("Cell");
+    holder->transform().SetPosition({4, 0, -2});
+    holder->transform().SetEulerAngles({0, 30, 0});
+    std::vector<FlockAgent*> crowd;
+    for (int i = 0; i < 333; ++i) {
+        const Vector3 at{engine::Random::Range(-20.0f, 20.0f), engine::Random::Range(-3.0f, 3.0f),
+                         engine::Random::Range(-25.0f, 15.0f)};
+        FlockAgent* agent = MakeAgent(i % 50 == 0 ? Vector3{500.0f + i, 0, 0} : at);
+        if (i % 7 == 0) agent->transform().SetParent(&holder->transform());
+        crowd.push_back(agent);
+        if (i % 41 == 0) crowd.push_back(MakeAgent(at + Vector3{0, 1, 0}));  // the same ground spot
+    }
+    for (const float range : {1.5f, 0.4f}) {
+        m_flock->m_repulsiveRange = range;
+        for (const FlockAgent* agent : crowd) {
+            const ReferencePush expected = ReferenceRepulsion(crowd, *agent, range);
+            const Vector3 actual = m_flock->CumulativeRepulsiveForce(*agent);
+            const double allowed = 1e-5 * (expected.size + 1.0);
+            SCOPED_TRACE(testing::Message() << "range " << range << ", agent at " << agent->transform().position().x);
+            EXPECT_NEAR(actual.x, expected.x, allowed);
+            EXPECT_NEAR(actual.z, expected.z, allowed);
+            EXPECT_EQ(actual.y, 0.0f);
+        }
+    }
+    // Within one frame, a parent's turn carries its agents to new places.
+    holder->transform().SetEulerAngles({0, 120, 0});
+    for (const FlockAgent* agent : crowd) {
+        const ReferencePush expected = ReferenceRepulsion(crowd, *agent, 0.4f);
+        const Vector3 actual = m_flock->CumulativeRepulsiveForce(*agent);
+        EXPECT_NEAR(actual.x, expected.x, 1e-5 * (expected.size + 1.0));
+        EXPECT_NEAR(actual.z, expected.z, 1e-5 * (expected.size + 1.0));
+    }
 }
 
 TEST_F(FlockTest, NeighboursPushAlongTheLineBetweenThemAndAddUp) {

@@ -114,7 +114,8 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     state.counters["p90_us"] = Percentile(sorted, 0.9) * 1e6;
     state.counters["p99_us"] = Percentile(sorted, 0.99) * 1e6;
     state.counters["max_us"] = sorted.back() * 1e6;
-    state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(run.result->seconds).substr(0, 4) + " s of play");
+    state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(run.result->seconds).substr(0, 4) +
+                   " s of play");
 }
 
 }  // namespace

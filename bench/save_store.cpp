@@ -213,8 +213,8 @@ BENCHMARK(BM_StartUpLoadFromFile)->Unit(benchmark::kMicrosecond);
 
 // nlohmann-json keeping members in insertion order and numbers in the store's single precision, as
 // the framework's writer does.
-using StoreJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
+using StoreJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 StoreJson ToNlohmann(const JsonValue& value) {
     return std::visit(

@@ -131,7 +131,8 @@ void BuildStressLevel(const std::filesystem::path& dataDir, bool drawCones) {
     // The player starts ahead of its crowd, out of every cone's reach, and leads it round in circles.
     engine::GameObject* playerBody = CharacterBody("Player", {0, 0, -26});
     auto* player = playerBody->AddComponent<Player>();
-    SetField(*player, "m_ragdollsParent", engine::Ref<engine::GameObject>(&playerBody->transform().Find("Ragdolls")->gameObject()));
+    SetField(*player, "m_ragdollsParent",
+             engine::Ref<engine::GameObject>(&playerBody->transform().Find("Ragdolls")->gameObject()));
     playerBody->AddComponent<CircuitRunner>();
     playerBody->SetActive(true);
     player->SetEnabled(false);

@@ -21,9 +21,18 @@ public:
     const Vector3& localPosition() const { return m_localPosition; }
     const Quaternion& localRotation() const { return m_localRotation; }
     const Vector3& localScale() const { return m_localScale; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; Touch(); }
-    void SetLocalRotation(const Quaternion& q) { m_localRotation = q; Touch(); }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; Touch(); }
+    void SetLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        m_localRotation = q;
+        Touch();
+    }
+    void SetLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 

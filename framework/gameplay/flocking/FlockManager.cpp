@@ -99,7 +99,8 @@ engine::Vector3 FlockManager::GetLeaderVelocity() const {
 engine::Vector3 FlockManager::CumulativeRepulsiveForce(const FlockAgent& fromAgent) const {
     const Positions& p = CurrentPositions();
     const engine::Vector3 from = fromAgent.HorizontalPosition();
-    const engine::Vector2 push = SummedRepulsion(p.x.data(), p.z.data(), p.x.size(), {from.x, from.z}, m_repulsiveRange);
+    const engine::Vector2 push =
+        SummedRepulsion(p.x.data(), p.z.data(), p.x.size(), {from.x, from.z}, m_repulsiveRange);
     return {push.x, 0.0f, push.y};
 }
 
@@ -125,8 +126,8 @@ FlockAgent* FlockManager::GetClosestAgent(const FlockAgent& fromTarget) const {
 }
 
 FlockAgent* FlockManager::GetClosestAgentThatCanDoSomething(const FlockAgent& fromAgent,
-                                                           const CanAgentDoSomething& canDoDelegate,
-                                                           float radius) const {
+                                                            const CanAgentDoSomething& canDoDelegate,
+                                                            float radius) const {
     if (!canDoDelegate) {
         throw std::invalid_argument("GetClosestAgentThatCanDoSomething needs a predicate");
     }

@@ -25,7 +25,8 @@ constexpr float kSameSpot = 0.00001f;
 
 }  // namespace
 
-engine::Vector2 SummedRepulsion(const float* xs, const float* zs, std::size_t count, engine::Vector2 from, float range) {
+engine::Vector2 SummedRepulsion(const float* xs, const float* zs, std::size_t count, engine::Vector2 from,
+                                float range) {
     const float reachSquared = (10.0f * range) * (10.0f * range);
     const float sameSpotSquared = kSameSpot * kSameSpot;
     // (offset / distance) x (range / distance) is offset x range / distance², which needs neither

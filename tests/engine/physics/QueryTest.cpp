@@ -113,18 +113,19 @@ TEST_F(PhysicsTest, RaycastReportsTheShapeOfACompoundItHits) {
 }
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatOverlapsAndNothingElse) {
-    Box("Touching", {1.4f, 0, 0}, {1, 1, 1});           // face at 0.9, inside the 1 m sphere
-    Box("Clear", {1.6f, 0, 0}, {1, 1, 1});              // face at 1.1, outside
-    Sphere("Around", {0, 0, 0}, 5.0f);                  // contains the query sphere
-    Sphere("Inside", {0, 0.2f, 0}, 0.1f);               // contained by it
-    Sphere("Zone", {0, -1.2f, 0}, 0.5f, true);          // a trigger reaching in
-    Capsule("Runner", {0, 0, -1.0f});                   // a dynamic body
+    Box("Touching", {1.4f, 0, 0}, {1, 1, 1});   // face at 0.9, inside the 1 m sphere
+    Box("Clear", {1.6f, 0, 0}, {1, 1, 1});      // face at 1.1, outside
+    Sphere("Around", {0, 0, 0}, 5.0f);          // contains the query sphere
+    Sphere("Inside", {0, 0.2f, 0}, 0.1f);       // contained by it
+    Sphere("Zone", {0, -1.2f, 0}, 0.5f, true);  // a trigger reaching in
+    Capsule("Runner", {0, 0, -1.0f});           // a dynamic body
     Box("Distant", {0, 0, 20}, {1, 1, 1});
     Box("OtherLayer", {-1, 0, 0}, {1, 1, 1})->gameObject().SetLayer(9);
 
     EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f)),
                 UnorderedElementsAre("Touching", "Around", "Inside", "Zone", "Runner", "OtherLayer"));
-    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~engine::LayerMask::Of(9), QueryTriggerInteraction::Ignore)),
+    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~engine::LayerMask::Of(9),
+                                             QueryTriggerInteraction::Ignore)),
                 UnorderedElementsAre("Touching", "Around", "Inside", "Runner"));
 }
 
@@ -177,13 +178,26 @@ TEST_F(PhysicsTest, QueriesSeeWhatAMovedTransformCarriesAmongManyStillObjects) {
         const char* expected;
     };
     const Case cases[] = {
-        {"the grandparent slides the crate and the arm", [&] { cart->transform().SetPosition({20, 0, 0}); },
-         {20, 0, 0}, "Crate"},
+        {"the grandparent slides the crate and the arm",
+         [&] {
+             cart->transform().SetPosition({20, 0, 0});
+         },
+         {20, 0, 0},
+         "Crate"},
         {"nothing is left where they were", [] {}, {0, 0, 0}, "Loose"},
-        {"the parent turns the crate away", [&] { rack->transform().SetLocalEulerAngles({0, 90, 0}); },
-         {20, 0, 0}, "Arm"},
+        {"the parent turns the crate away",
+         [&] {
+             rack->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {20, 0, 0},
+         "Arm"},
         {"the crate now lies across the path", [] {}, {25, 0, -5}, "Crate"},
-        {"a collider moved on its own", [&] { loose->transform().SetPosition({40, 0, 12}); }, {40, 0, 0}, "Loose"},
+        {"a collider moved on its own",
+         [&] {
+             loose->transform().SetPosition({40, 0, 12});
+         },
+         {40, 0, 0},
+         "Loose"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);

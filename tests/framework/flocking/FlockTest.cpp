@@ -32,11 +32,9 @@ TEST(MathHelperTest, LimitMagnitudeShortensOnlyLongerVectors) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {{0, 0, 23.4f}, 10.0f, {0, 0, 10}},
-        {{3, 0, 4}, 5.0f, {3, 0, 4}},      // exactly at the limit stays
-        {{3, 0, 4}, 2.5f, {1.5f, 0, 2}},   // direction kept
-        {{0.1f, 0.2f, 0}, 10.0f, {0.1f, 0.2f, 0}},
-        {{0, 0, 0}, 0.0f, {0, 0, 0}},
+        {{0, 0, 23.4f}, 10.0f, {0, 0, 10}},        {{3, 0, 4}, 5.0f, {3, 0, 4}},  // exactly at the limit stays
+        {{3, 0, 4}, 2.5f, {1.5f, 0, 2}},                                          // direction kept
+        {{0.1f, 0.2f, 0}, 10.0f, {0.1f, 0.2f, 0}}, {{0, 0, 0}, 0.0f, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.limit);
@@ -49,9 +47,9 @@ TEST(MathHelperTest, KeyInterpolateClampsToTheValueRange) {
         float key, minKey, maxKey, minValue, maxValue, expected;
     };
     const Case cases[] = {
-        {5, 2, 8, 0, 1, 0.5f},    {1, 2, 8, 0, 1, 0.0f},   {2, 2, 8, 0, 1, 0.0f}, {8, 2, 8, 0, 1, 1.0f},
-        {30, 2, 8, 0, 1, 1.0f},   {5, 2, 8, 10, 20, 15.0f}, {5, 2, 8, 1, 0, 0.5f}, {3.5f, 2, 8, 4, -2, 2.5f},
-        {1, 3, 3, 0, 1, 0.0f},    {3, 3, 3, 0, 1, 1.0f},   // an empty range is a step, never NaN
+        {5, 2, 8, 0, 1, 0.5f},  {1, 2, 8, 0, 1, 0.0f},    {2, 2, 8, 0, 1, 0.0f}, {8, 2, 8, 0, 1, 1.0f},
+        {30, 2, 8, 0, 1, 1.0f}, {5, 2, 8, 10, 20, 15.0f}, {5, 2, 8, 1, 0, 0.5f}, {3.5f, 2, 8, 4, -2, 2.5f},
+        {1, 3, 3, 0, 1, 0.0f},  {3, 3, 3, 0, 1, 1.0f},  // an empty range is a step, never NaN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " in " << c.minKey << ".." << c.maxKey);
@@ -167,8 +165,8 @@ TEST_F(FlockTest, RepulsionStrengthIsTheRangeOverTheDistanceWithinTenRanges) {
     struct Case {
         float distance, strength;
     };
-    for (const Case c : {Case{1.5f, 1.0f}, Case{3.0f, 0.5f}, Case{14.9f, 1.5f / 14.9f}, Case{15.0f, 0.0f},
-                         Case{40.0f, 0.0f}}) {
+    for (const Case c :
+         {Case{1.5f, 1.0f}, Case{3.0f, 0.5f}, Case{14.9f, 1.5f / 14.9f}, Case{15.0f, 0.0f}, Case{40.0f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << "distance " << c.distance);
         m_flock->ClearAgentList();
         FlockAgent* self = MakeAgent({0, 0, 0});

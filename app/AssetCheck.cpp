@@ -38,7 +38,8 @@ struct ObjectsReadForCheck {
 void CheckAllAssets(const std::filesystem::path& assetsRoot) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assetsRoot)) {
-        if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), assetsRoot).generic_string());
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), assetsRoot).generic_string());
     }
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
@@ -50,7 +51,8 @@ void CheckAllAssets(const std::filesystem::path& assetsRoot) {
             CheckEditorRanges({&prefab}, (assetsRoot / file).string());
         } else if (EndsWith(file, ".scene.json")) {
             const std::string path = (assetsRoot / file).string();
-            const ObjectsReadForCheck scene(engine::SceneReader::ReadObjects(engine::SceneReader::ParseFile(path), path));
+            const ObjectsReadForCheck scene(
+                engine::SceneReader::ReadObjects(engine::SceneReader::ParseFile(path), path));
             CheckStageLoaderScenes(scene.roots, path);
             CheckEditorRanges(scene.roots, path);
         }

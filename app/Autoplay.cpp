@@ -31,8 +31,9 @@ AutoplaySession::AutoplaySession(const CommandLine& cl, int seed)
         // levels before it did.
         // Wrapping addition: seed plus the top level number is still a seed.
         if (PXCore::Vavivaza::Instance().Core())
-            engine::Random::InitState(static_cast<int>(static_cast<unsigned>(m_seed) +
-                                                       static_cast<unsigned>(PXGameplay::GameProgressManager::CurrentLevel())));
+            engine::Random::InitState(
+                static_cast<int>(static_cast<unsigned>(m_seed) +
+                                 static_cast<unsigned>(PXGameplay::GameProgressManager::CurrentLevel())));
         if (*installed) return;
         *installed = true;
         engine::GameObject* holder = engine::GameObject::Create("Autoplay");

@@ -37,7 +37,8 @@ void ApplyProgressOptions(const CommandLine& cl) {
 }  // namespace
 
 std::optional<int> CheckGameAssets(const CommandLine& cl) {
-    const std::filesystem::path assets = cl.assetsDir.empty() ? std::filesystem::path(CELLBREAK_ASSETS_DIR) : cl.assetsDir;
+    const std::filesystem::path assets =
+        cl.assetsDir.empty() ? std::filesystem::path(CELLBREAK_ASSETS_DIR) : cl.assetsDir;
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
         std::cerr << "cellbreak: no assets folder at " << assets.string() << "\n";

@@ -85,7 +85,9 @@ std::optional<int> RunWindowed(const CommandLine& cl, std::string& error) {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         float dt = kFirstFrameSeconds;
-        for (int frame = 0; !sink.quitRequested() && !engine::Application::quitRequested() && (!cl.frames || frame < *cl.frames); ++frame) {
+        for (int frame = 0;
+             !sink.quitRequested() && !engine::Application::quitRequested() && (!cl.frames || frame < *cl.frames);
+             ++frame) {
             engine::PlayerLoop::Frame(dt);
             if (sink.paused()) std::this_thread::sleep_for(kPausedNap);
             const auto now = Clock::now();

@@ -87,7 +87,6 @@ std::optional<std::filesystem::path> DataDir(const CommandLine& cl) {
     return dir;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,8 +135,7 @@ int main(int argc, char** argv) {
         std::cerr << "cellbreak: cannot read the content: " << e.what() << "\n";
         code = kExitUsage;
     }
-    if (const int signal = QuitSignalReceived())
-        std::cerr << "cellbreak: quit on " << QuitSignalName(signal) << "\n";
+    if (const int signal = QuitSignalReceived()) std::cerr << "cellbreak: quit on " << QuitSignalName(signal) << "\n";
     // Objects go while every engine service still exists, not in static destruction order; the
     // audio device last, since sources still stop their voices as they go.
     engine::ResetEngine();

@@ -49,8 +49,8 @@ struct Level {
         const float spacing = 16.0f / static_cast<float>(perRow);
         for (int i = 0; i < characterCount; ++i) {
             engine::GameObject* object = engine::GameObject::Create("Character");
-            object->transform().SetPosition({-7.5f + spacing * static_cast<float>(i % perRow), 1.0f,
-                                             1.0f + 2.4f * static_cast<float>(i / perRow)});
+            object->transform().SetPosition(
+                {-7.5f + spacing * static_cast<float>(i % perRow), 1.0f, 1.0f + 2.4f * static_cast<float>(i / perRow)});
             auto* capsule = object->AddComponent<engine::CapsuleCollider>();
             capsule->SetRadius(0.3f);
             capsule->SetHeight(1.8f);

@@ -46,8 +46,10 @@ using engine::GameObject;
 using engine::Vector3;
 
 std::vector<std::shared_ptr<const engine::Material>> Materials() {
-    return {std::make_shared<engine::Material>(Color(0.85f, 0.2f, 0.1f)), std::make_shared<engine::Material>(Color(0.1f, 0.15f, 0.35f)),
-            std::make_shared<engine::Material>(Color(0.9f, 0.75f, 0.1f)), std::make_shared<engine::Material>(Color(0.5f, 0.3f, 0.1f)),
+    return {std::make_shared<engine::Material>(Color(0.85f, 0.2f, 0.1f)),
+            std::make_shared<engine::Material>(Color(0.1f, 0.15f, 0.35f)),
+            std::make_shared<engine::Material>(Color(0.9f, 0.75f, 0.1f)),
+            std::make_shared<engine::Material>(Color(0.5f, 0.3f, 0.1f)),
             std::make_shared<engine::Material>(Color(0.5f, 0.5f, 0.5f, 0.5f), true)};
 }
 
@@ -88,7 +90,8 @@ Scene BuildScene(int sphereEvery) {
         go->transform().SetPosition({static_cast<float>(i % 40) - 20.0f, 0.0f, static_cast<float>(i / 40) * 1.5f});
         const bool isSphere = sphereEvery > 0 && i % sphereEvery == 0;
         go->AddComponent<engine::MeshFilter>()->SetSharedMesh(isSphere ? sphere : cube);
-        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials[static_cast<std::size_t>(i) % materials.size()]);
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+            materials[static_cast<std::size_t>(i) % materials.size()]);
     }
     const auto coneMaterial = std::make_shared<engine::Material>(Color(1.0f, 0.9f, 0.3f, 0.35f), true, false);
     for (int i = 0; i < kFans; ++i) {
@@ -107,7 +110,8 @@ Scene BuildScene(int sphereEvery) {
         GameObject* element = GameObject::Create("element", &canvas->transform());
         auto* rect = element->AddComponent<engine::RectTransform>();
         rect->SetSizeDelta({110, 40});
-        rect->SetAnchoredPosition({static_cast<float>(i % 10) * 120.0f - 540.0f, static_cast<float>(i / 10) * 50.0f - 100.0f});
+        rect->SetAnchoredPosition(
+            {static_cast<float>(i % 10) * 120.0f - 540.0f, static_cast<float>(i / 10) * 50.0f - 100.0f});
         if (i % 2) {
             auto* text = element->AddComponent<engine::Text>();
             text->SetText("Level " + std::to_string(i));

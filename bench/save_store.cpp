@@ -1,18 +1,26 @@
-// The save store's costs: a save with every bucket dirty, the start-up load of that store, and
-// the framework's JSON writer against nlohmann-json on the same bucket values.
+// The save store's costs: a save with every bucket dirty, with its encode, write and flush apart;
+// the start-up load of that store; and the framework's JSON writer against nlohmann-json on the
+// whole store's content.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsCodec.h"
 #include "framework/core/save/JsonSerializer.h"
 #include "framework/core/save/ProjectSaveDataInterface.h"
 #include "framework/core/save/SaveDataManager.h"
@@ -90,14 +98,77 @@ void MarkEveryBucketDirty(SaveDataManager& store, std::int32_t round) {
     }
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The preferences file as the last save wrote it.
+std::string SavedText(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "prefs.json", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The parts of a save, on the text the save itself wrote: writing it to a new file, then making it
+// last (the file's sync, the rename over the old one, the directory's sync).
+struct WriteAndFlushSeconds {
+    double write = 0;
+    double flush = 0;
+};
+
+WriteAndFlushSeconds WriteThenFlush(const std::filesystem::path& dir, const std::string& text) {
+    WriteAndFlushSeconds seconds;
+    const std::filesystem::path temporary = dir / "bench-copy.json.tmp";
+    const std::filesystem::path target = dir / "bench-copy.json";
+    auto start = std::chrono::steady_clock::now();
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0 || ::write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        if (file >= 0) ::close(file);
+        return seconds;
+    }
+    seconds.write = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    ::fsync(file);
+    ::close(file);
+    std::filesystem::rename(temporary, target);
+    const int directory = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    seconds.flush = Seconds(start);
+    return seconds;
+}
+
 void BM_SaveAllDirty(benchmark::State& state) {
     ScratchStore scratch;
     Fill(scratch.store());
     std::int32_t round = 0;
+    double encode = 0, prefsText = 0, write = 0, flush = 0;
     for (auto _ : state) {
         MarkEveryBucketDirty(scratch.store(), ++round);
         benchmark::DoNotOptimize(scratch.store().Save());
+        // Apart, untimed by the benchmark's own clock: the same save in its parts.
+        state.PauseTiming();
+        MarkEveryBucketDirty(scratch.store(), ++round);
+        auto start = std::chrono::steady_clock::now();
+        scratch.store().SaveToDisk();  // every bucket's JSON, gzip and Base64 into the preferences
+        encode += Seconds(start);
+        const std::string saved = SavedText(scratch.dir());
+        const engine::prefs::PrefsMap values = engine::prefs::DecodePrefs(saved).values;
+        start = std::chrono::steady_clock::now();
+        const std::string text = engine::prefs::EncodePrefs(values);  // the preferences file's text
+        prefsText += Seconds(start);
+        const WriteAndFlushSeconds parts = WriteThenFlush(scratch.dir(), text);
+        write += parts.write;
+        flush += parts.flush;
+        state.ResumeTiming();
     }
+    const auto perSave = [&](double total) { return total / static_cast<double>(state.iterations()) * 1e6; };
+    state.counters["encode_us"] = perSave(encode + prefsText);
+    state.counters["prefs_text_us"] = perSave(prefsText);
+    state.counters["write_us"] = perSave(write);
+    state.counters["flush_us"] = perSave(flush);
+    state.counters["file_bytes"] = static_cast<double>(SavedText(scratch.dir()).size());
 }
 BENCHMARK(BM_SaveAllDirty)->Unit(benchmark::kMicrosecond);
 
@@ -140,22 +211,29 @@ void BM_StartUpLoadFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpLoadFromFile)->Unit(benchmark::kMicrosecond);
 
-nlohmann::json ToNlohmann(const JsonValue& value) {
+// nlohmann-json keeping members in insertion order and numbers in the store's single precision, as
+// the framework's writer does.
+using StoreJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
+StoreJson ToNlohmann(const JsonValue& value) {
     return std::visit(
-        [](const auto& held) -> nlohmann::json {
+        [](const auto& held) -> StoreJson {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, PXCore::Utils::JsonList>) {
-                nlohmann::json array = nlohmann::json::array();
+                StoreJson array = StoreJson::array();
                 for (const JsonValue& element : held) {
                     array.push_back(ToNlohmann(element));
                 }
                 return array;
             } else if constexpr (std::is_same_v<T, JsonMap>) {
-                nlohmann::json object = nlohmann::json::object();
+                StoreJson object = StoreJson::object();
                 for (const auto& member : held) {
                     object[member.key] = ToNlohmann(member.value);
                 }
                 return object;
+            } else if constexpr (std::is_same_v<T, double>) {
+                return static_cast<float>(held);
             } else {
                 return held;
             }
@@ -163,29 +241,50 @@ nlohmann::json ToNlohmann(const JsonValue& value) {
         value.storage());
 }
 
-const JsonMap& LargestBucket(ScratchStore& scratch) {
-    return scratch.store().GetBucketByStorageKey("BUCKET_GAMEPLAYSUBMODULE")->GetData();
+// Every bucket's values under its key: the whole of what a save writes.
+JsonValue WholeStore(ScratchStore& scratch) {
+    JsonMap store;
+    for (const auto& bucket : scratch.store().GetBuckets()) store.Set(bucket->GetBucketKey(), bucket->GetData());
+    return JsonValue(std::move(store));
+}
+
+std::size_t ValueCount(ScratchStore& scratch) {
+    std::size_t values = 0;
+    for (const auto& bucket : scratch.store().GetBuckets()) values += bucket->GetData().Size();
+    return values;
+}
+
+// Both writers on the whole store. The texts are the same but for how numbers are spelt (the
+// framework writes a float's double with 15 significant digits, nlohmann the shortest text that
+// reads back as the same float), so also whether both read back as the same document.
+void CompareWriters(benchmark::State& state, const std::string& framework, const std::string& nlohmann) {
+    state.counters["same_text"] = framework == nlohmann ? 1 : 0;
+    state.counters["same_document"] = StoreJson::parse(framework) == StoreJson::parse(nlohmann) ? 1 : 0;
+    state.counters["bytes"] = static_cast<double>(framework.size());
 }
 
 void BM_WriterFramework(benchmark::State& state) {
     ScratchStore scratch;
     Fill(scratch.store());
-    const JsonValue values(LargestBucket(scratch));
+    const JsonValue values = WholeStore(scratch);
     for (auto _ : state) {
         benchmark::DoNotOptimize(JsonSerializer::Serialize(values));
     }
-    state.counters["values"] = static_cast<double>(LargestBucket(scratch).Size());
+    CompareWriters(state, JsonSerializer::Serialize(values).value_or(""), ToNlohmann(values).dump());
+    state.counters["values"] = static_cast<double>(ValueCount(scratch));
 }
 BENCHMARK(BM_WriterFramework)->Unit(benchmark::kMicrosecond);
 
 void BM_WriterNlohmannDump(benchmark::State& state) {
     ScratchStore scratch;
     Fill(scratch.store());
-    const nlohmann::json values = ToNlohmann(JsonValue(LargestBucket(scratch)));
+    const JsonValue values = WholeStore(scratch);
+    const StoreJson document = ToNlohmann(values);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(values.dump());
+        benchmark::DoNotOptimize(document.dump());
     }
-    state.counters["values"] = static_cast<double>(values.size());
+    CompareWriters(state, JsonSerializer::Serialize(values).value_or(""), document.dump());
+    state.counters["values"] = static_cast<double>(ValueCount(scratch));
 }
 BENCHMARK(BM_WriterNlohmannDump)->Unit(benchmark::kMicrosecond);
 

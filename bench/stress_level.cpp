@@ -1,6 +1,6 @@
-// One frame of a stress level: 300 freed prisoners behind the player and 30 guards patrolling
-// closed paths among walls, each with two drawn vision cones of 90 degrees at one ray per degree
-// and 4 bisection steps per edge. One core, headless, 1/60 s frames.
+// One frame of a stress level: 300 freed prisoners flocking behind a player that runs in circles,
+// and 30 guards patrolling closed paths among walls, each with two drawn vision cones of 90 degrees
+// at one ray per degree and 4 bisection steps per edge. One core, headless, 1/60 s frames.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -27,9 +27,11 @@
 #include "engine/scene/World.h"
 #include "framework/core/save/ProjectSaveDataInterface.h"
 #include "framework/core/services/Bootstrap.h"
+#include "framework/gameplay/flocking/FlockManager.h"
 #include "game/characters/FieldOfView.h"
 #include "game/characters/Guard.h"
 #include "game/characters/Player.h"
+#include "game/characters/Prisoner.h"
 #include "game/core/GameManager.h"
 #include "game/events/GameplayEvents.h"
 
@@ -58,10 +60,25 @@ void SetField(engine::Component& component, const char* name, T value) {
     component.Reflect(setter);
 }
 
-// A freed prisoner as far as guards and cones care.
-class StandInPrisoner : public Character {
+// Runs the player round a circle at its top speed, out of every cone's reach, for the flock to
+// follow; the joystick it would otherwise answer is not in this level.
+class CircuitRunner : public engine::Behaviour {
 public:
-    void HandleStartGameEvent() override {}
+    engine::Vector3 m_centre{0, 0, -34};
+    float m_radius = 8.0f;
+    float m_speed = 5.0f;
+
+    void FixedUpdate() override {
+        auto* body = GetComponent<engine::Rigidbody>();
+        engine::Vector3 out = transform().position() - m_centre;
+        out.y = 0;
+        if (out.sqrMagnitude() < 1e-6f) out = {1, 0, 0};
+        const engine::Vector3 along = engine::Vector3::Cross(engine::Vector3::up(), out.normalized());
+        // Along the circle, and back onto it when the crowd has pushed it off.
+        const float drift = m_radius - out.magnitude();
+        body->SetVelocity(along * m_speed + out.normalized() * drift + engine::Vector3{0, body->velocity().y, 0});
+        body->MoveRotation(engine::Quaternion::LookRotation(along));
+    }
 };
 
 engine::GameObject* CharacterBody(const char* tag, const engine::Vector3& position) {
@@ -70,15 +87,6 @@ engine::GameObject* CharacterBody(const char* tag, const engine::Vector3& positi
     root->SetTag(tag);
     root->transform().SetPosition(position);
     return root;
-}
-
-template <class T>
-T* AddFighter(engine::GameObject& root) {
-    T* fighter = root.AddComponent<T>();
-    SetField(*fighter, "m_ragdollsParent", engine::Ref<engine::GameObject>(&root.transform().Find("Ragdolls")->gameObject()));
-    SetField(*fighter, "m_maxHealth", 10.0f);
-    root.SetActive(true);
-    return fighter;
 }
 
 engine::SplinePath* SquarePath(const engine::Vector3& corner, float side) {
@@ -120,16 +128,22 @@ void BuildStressLevel(const std::filesystem::path& dataDir, bool drawCones) {
 
     // The floor reaches past the last row of the flock (z = -45) and the farthest guard.
     Wall({0, -0.5f, 50}, {200, 1, 220});
-    // The player stands at the start with its flock behind it, out of every cone's reach.
-    engine::GameObject* playerBody = CharacterBody("Player", {0, 0, -20});
+    // The player starts ahead of its crowd, out of every cone's reach, and leads it round in circles.
+    engine::GameObject* playerBody = CharacterBody("Player", {0, 0, -26});
     auto* player = playerBody->AddComponent<Player>();
-    SetField(*player, "m_ragdollsParent", engine::Ref<engine::GameObject>(&playerBody->transform().Find("Ragdolls")->gameObject()));
+    SetField(*player, "m_ragdollsParent",
+             engine::Ref<engine::GameObject>(&playerBody->transform().Find("Ragdolls")->gameObject()));
+    playerBody->AddComponent<CircuitRunner>();
     playerBody->SetActive(true);
     player->SetEnabled(false);
     manager->RegisterPlayer(player);
+    manager->FlockManager()->RegisterLeader(playerBody->GetComponent<engine::Rigidbody>());
+    std::vector<Prisoner*> prisoners;
     for (int i = 0; i < kPrisoners; ++i) {
-        const engine::Vector3 at{-15.0f + 1.5f * static_cast<float>(i % 20), 0, -24.0f - 1.5f * static_cast<float>(i / 20)};
-        player->Prisoners().emplace_back(AddFighter<StandInPrisoner>(*CharacterBody("Prisoner", at)));
+        engine::GameObject* prisoner = engine::Instantiate(*engine::Resources::Load("Prefabs/Characters/Prisoner"));
+        prisoner->transform().SetPosition(
+            {-15.0f + 1.5f * static_cast<float>(i % 20), 0, -28.0f - 1.5f * static_cast<float>(i / 20)});
+        prisoners.push_back(prisoner->GetComponent<Prisoner>());
     }
 
     // Guards in a 6 x 5 grid of 12 m cells, each walking a 6 m square beside a wall.
@@ -155,23 +169,31 @@ void BuildStressLevel(const std::filesystem::path& dataDir, bool drawCones) {
         guard->SetParent(nullptr);
     engine::PlayerLoop::Frame(kFrame);
     GameplayEvents::SendStartGameEvent();
+    // Freed the way the player's touch frees them: they join its side and flock after it.
+    engine::Collider& touch = *playerBody->GetComponent<engine::Collider>();
+    for (Prisoner* prisoner : prisoners) prisoner->OnTriggerEnter(touch);
 }
 
 void BM_StressLevelFrame(benchmark::State& state) {
     engine::ResetEngine();
-    engine::Assets::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    engine::Assets::SetRoot(CELLBREAK_BENCH_ASSETS);
     engine::Audio::Init(engine::AudioMode::Null);
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "cellbreak-bench-stress-level";
     std::filesystem::create_directories(dataDir);
     BuildStressLevel(dataDir, state.range(0) != 0);
-    // Settle: the guards leave their first idle and the flock comes to rest.
-    for (int i = 0; i < 120; ++i) engine::PlayerLoop::Frame(kFrame);
+    // Settle: the guards leave their first idle, the freeing notices are gone and the crowd runs
+    // behind the player.
+    for (int i = 0; i < 600; ++i) engine::PlayerLoop::Frame(kFrame);
     for (auto _ : state) engine::PlayerLoop::Frame(kFrame);
     int drawing = 0;
     for (FieldOfView* cone : engine::FindObjectsOfType<FieldOfView>())
         if (cone->mesh() && !cone->mesh()->triangles().empty()) ++drawing;
     state.counters["drawn_cones"] = drawing;
-    state.SetLabel(state.range(0) != 0 ? "300 freed prisoners, 30 guards, 60 drawn cones"
+    int following = 0;
+    for (const Prisoner* prisoner : engine::FindObjectsOfType<Prisoner>())
+        if (prisoner->IsState(Prisoner::States::FOLLOW)) ++following;
+    state.counters["following"] = following;
+    state.SetLabel(state.range(0) != 0 ? "300 freed prisoners flocking, 30 guards, 60 drawn cones"
                                        : "the same level with the cones searching but not drawn");
     engine::ResetEngine();
     engine::Audio::Shutdown();

@@ -40,7 +40,8 @@ EMSCRIPTEN_KEEPALIVE void cellbreak_web_get(const char* url) {
         if (result.networkError)
             std::printf("web get %s: network error (%s)\n", request.url().c_str(), result.errorText.c_str());
         else
-            std::printf("web get %s: HTTP %ld, %zu bytes\n", request.url().c_str(), result.httpStatus, result.body.size());
+            std::printf("web get %s: HTTP %ld, %zu bytes\n", request.url().c_str(), result.httpStatus,
+                        result.body.size());
         std::fflush(stdout);
     });
 }

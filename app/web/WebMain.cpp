@@ -41,12 +41,15 @@ int main(int argc, char** argv) {
     parsed->assetsDir = kAssetsFolder;
     parsed->dataDir = kDataFolder;
     if (const auto code = CheckGameAssets(*parsed)) {
-        engine::platform::web::ShowMessage("The game's files are damaged or incomplete; the browser console says which.");
+        engine::platform::web::ShowMessage(
+            "The game's files are damaged or incomplete; the browser console says which.");
         return *code;
     }
 
     engine::platform::web::BrowserStorage::Mount(kDataFolder, [cl = *parsed](bool kept) {
-        if (!kept) engine::platform::web::ShowNotice("This browser keeps no storage for this page: progress will not be kept.");
+        if (!kept)
+            engine::platform::web::ShowNotice(
+                "This browser keeps no storage for this page: progress will not be kept.");
         OpenPlayerData(cl);
         // A damaged file set aside, or progress reset, is kept so at once.
         engine::platform::web::BrowserStorage::Flush();

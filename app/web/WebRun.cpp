@@ -32,7 +32,7 @@ namespace {
 
 constexpr float kFixedStepSeconds = 1.0f / 60.0f;
 constexpr float kLongestFrameSeconds = 0.1f;  // a stalled tab is not a time jump
-constexpr double kAutoplayBudgetMs = 12.0;     // autoplay steps per browser frame stop here
+constexpr double kAutoplayBudgetMs = 12.0;    // autoplay steps per browser frame stop here
 
 using engine::platform::WindowEvent;
 
@@ -71,7 +71,8 @@ public:
             m_drawThisFrame = true;
             engine::PlayerLoop::Frame(m_first ? kFixedStepSeconds : dt);
         }
-        if (m_first) engine::Log::Info("first frame " + std::to_string(static_cast<long>(now)) + " ms after the page opened");
+        if (m_first)
+            engine::Log::Info("first frame " + std::to_string(static_cast<long>(now)) + " ms after the page opened");
         m_first = false;
         m_last = now;
         engine::platform::web::BrowserStorage::FlushIfChanged(engine::PlayerPrefs::FilePath());

@@ -62,7 +62,8 @@ bool AnimatedProperties::Register(AnimatedProperty property) {
 }
 
 std::optional<PropertyAddress> AnimatedProperties::Find(std::string_view path) {
-    if (const AnimatedProperty* whole = Named(path); whole && whole->components.empty()) return PropertyAddress{whole, 0};
+    if (const AnimatedProperty* whole = Named(path); whole && whole->components.empty())
+        return PropertyAddress{whole, 0};
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || dot + 2 != path.size()) return std::nullopt;
     const AnimatedProperty* property = Named(path.substr(0, dot));

@@ -75,5 +75,5 @@ private:
 
 ENGINE_ENUM_NAMES(engine::TangentMode, {"Free", engine::TangentMode::Free}, {"Linear", engine::TangentMode::Linear},
                   {"Constant", engine::TangentMode::Constant});
-ENGINE_ENUM_NAMES(engine::CurveWrapMode, {"Clamp", engine::CurveWrapMode::Clamp},
-                  {"Loop", engine::CurveWrapMode::Loop}, {"PingPong", engine::CurveWrapMode::PingPong});
+ENGINE_ENUM_NAMES(engine::CurveWrapMode, {"Clamp", engine::CurveWrapMode::Clamp}, {"Loop", engine::CurveWrapMode::Loop},
+                  {"PingPong", engine::CurveWrapMode::PingPong});

@@ -32,8 +32,8 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root) : m_clip(&clip
                          binding.property + "\"");
             continue;
         }
-        m_curves.push_back({Ref<GameObject>(&found->gameObject()), binding.address.property,
-                            binding.address.component, index});
+        m_curves.push_back(
+            {Ref<GameObject>(&found->gameObject()), binding.address.property, binding.address.component, index});
     }
     // Curves of one property of one object next to each other, in order of first appearance, so
     // that a sample writes each property once and runs are the same every time.
@@ -62,7 +62,8 @@ AnimationPose BoundClip::Sample(float time) const {
         if (!target) continue;
         if (pose.empty() || !SameSlot(pose.back(), target, curve.property))
             pose.push_back(PoseEntry{curve.target, curve.property, 0u, {}});
-        pose.back().value[static_cast<std::size_t>(curve.component)] = m_clip->curves()[curve.curveIndex].curve.Evaluate(clipTime);
+        pose.back().value[static_cast<std::size_t>(curve.component)] =
+            m_clip->curves()[curve.curveIndex].curve.Evaluate(clipTime);
         pose.back().mask |= 1u << curve.component;
     }
     return pose;
@@ -86,8 +87,8 @@ void BlendPose(AnimationPose& base, const AnimationPose& over, float weight) {
         for (std::size_t c = 0; c < entry.value.size(); ++c) {
             const unsigned bit = 1u << c;
             if (!(entry.mask & bit)) continue;
-            match->value[c] = (match->mask & bit) ? Mathf::LerpUnclamped(match->value[c], entry.value[c], weight)
-                                                  : entry.value[c];
+            match->value[c] =
+                (match->mask & bit) ? Mathf::LerpUnclamped(match->value[c], entry.value[c], weight) : entry.value[c];
             match->mask |= bit;
         }
     }

@@ -35,7 +35,8 @@ void AnimatorController::Prepare() {
         if (layer.m_states.empty()) throw std::invalid_argument(where + " has no states");
         for (std::size_t s = 0; s < layer.m_states.size(); ++s) {
             AnimatorState& state = layer.m_states[s];
-            if (state.m_name.empty()) throw std::invalid_argument(where + ": state " + std::to_string(s) + " has no name");
+            if (state.m_name.empty())
+                throw std::invalid_argument(where + ": state " + std::to_string(s) + " has no name");
             if (IndexOfName(layer, state.m_name) != static_cast<int>(s))
                 throw std::invalid_argument(where + ": two states named \"" + state.m_name + "\"");
             state.shortNameHash = AnimatorStringToHash(state.m_name);
@@ -48,12 +49,14 @@ void AnimatorController::Prepare() {
                     throw std::invalid_argument(where + ": state \"" + state.m_name + "\" has a transition to \"" +
                                                 transition.m_destination + "\", which is not a state of the layer");
                 if (transition.m_duration < 0.0f)
-                    throw std::invalid_argument(where + ": state \"" + state.m_name + "\" has a negative transition duration");
+                    throw std::invalid_argument(where + ": state \"" + state.m_name +
+                                                "\" has a negative transition duration");
             }
         }
         layer.defaultStateIndex = layer.m_defaultState.empty() ? 0 : IndexOfName(layer, layer.m_defaultState);
         if (layer.defaultStateIndex < 0)
-            throw std::invalid_argument(where + ": default state \"" + layer.m_defaultState + "\" is not a state of the layer");
+            throw std::invalid_argument(where + ": default state \"" + layer.m_defaultState +
+                                        "\" is not a state of the layer");
     }
 }
 

@@ -79,7 +79,8 @@ void AnimatorLayerPlayer::ApplyPending() {
     }
 }
 
-float AnimatorLayerPlayer::Step(StatePlayback& playback, float seconds, std::vector<const AnimationEvent*>& events) const {
+float AnimatorLayerPlayer::Step(StatePlayback& playback, float seconds,
+                                std::vector<const AnimationEvent*>& events) const {
     const float from = playback.normalizedTime;
     const float length = StateLength(playback.state);
     float raw = 1.0f;

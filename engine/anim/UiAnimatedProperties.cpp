@@ -19,19 +19,22 @@ AnimatedProperty GraphicColor(std::string name) {
                 const Color& c = graphic->color();
                 return PropertyValue{c.r, c.g, c.b, c.a};
             },
-            [](GameObject& go, const PropertyValue& v) { go.GetComponent<G>()->SetColor(Color(v[0], v[1], v[2], v[3])); }};
+            [](GameObject& go, const PropertyValue& v) {
+                go.GetComponent<G>()->SetColor(Color(v[0], v[1], v[2], v[3]));
+            }};
 }
 
 const bool s_registered = [] {
     AnimatedProperties::Register(GraphicColor<Image>("Image.color"));
     AnimatedProperties::Register(GraphicColor<Text>("Text.color"));
-    AnimatedProperties::Register({"Image.fillAmount", "",
-                                  [](const GameObject& go) -> std::optional<PropertyValue> {
-                                      const Image* image = go.GetComponent<Image>();
-                                      if (!image) return std::nullopt;
-                                      return PropertyValue{image->fillAmount(), 0, 0, 0};
-                                  },
-                                  [](GameObject& go, const PropertyValue& v) { go.GetComponent<Image>()->SetFillAmount(v[0]); }});
+    AnimatedProperties::Register(
+        {"Image.fillAmount", "",
+         [](const GameObject& go) -> std::optional<PropertyValue> {
+             const Image* image = go.GetComponent<Image>();
+             if (!image) return std::nullopt;
+             return PropertyValue{image->fillAmount(), 0, 0, 0};
+         },
+         [](GameObject& go, const PropertyValue& v) { go.GetComponent<Image>()->SetFillAmount(v[0]); }});
     AnimatedProperties::Register({"RectTransform.anchoredPosition", "xy",
                                   [](const GameObject& go) -> std::optional<PropertyValue> {
                                       RectTransform* rect = go.GetComponent<RectTransform>();

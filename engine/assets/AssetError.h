@@ -10,8 +10,7 @@ namespace engine {
 class AssetError : public std::runtime_error {
 public:
     explicit AssetError(const std::string& message) : std::runtime_error(OneLine(message)) {}
-    AssetError(const std::string& file, const std::string& object, const std::string& field,
-               const std::string& problem)
+    AssetError(const std::string& file, const std::string& object, const std::string& field, const std::string& problem)
         : std::runtime_error(OneLine(Compose(file, object, field, problem))) {}
 
 private:

@@ -28,10 +28,11 @@ public:
     // cannot work.
     template <class T>
     static bool RegisterType(std::string typeName, void (*check)(T& asset, const std::string& file) = nullptr) {
-        AddJsonType(typeid(T), std::move(typeName),
-                    [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }, &detail::ReflectErased<T>,
-                    check ? Checker([check](void* asset, const std::string& file) { check(*static_cast<T*>(asset), file); })
-                          : Checker());
+        AddJsonType(
+            typeid(T), std::move(typeName), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
+            &detail::ReflectErased<T>,
+            check ? Checker([check](void* asset, const std::string& file) { check(*static_cast<T*>(asset), file); })
+                  : Checker());
         return true;
     }
     // Any other asset kind: the loader gets the path as written and throws AssetError on failure.
@@ -63,6 +64,6 @@ private:
 
 }  // namespace engine
 
-#define ENGINE_REGISTER_ASSET(Type, Name)                                                      \
+#define ENGINE_REGISTER_ASSET(Type, Name)                                                     \
     [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(s_registeredAsset_, __LINE__) = \
         ::engine::Assets::RegisterType<Type>(Name)

@@ -94,9 +94,9 @@ A ComponentRegistry::ConvertArgument(std::string_view text) {
 // At namespace scope in the component's .cpp: ENGINE_REGISTER_COMPONENT(Door, "Door");
 #define ENGINE_REGISTER_CONCAT2(a, b) a##b
 #define ENGINE_REGISTER_CONCAT(a, b) ENGINE_REGISTER_CONCAT2(a, b)
-#define ENGINE_REGISTER_COMPONENT(Type, Name)                                                    \
+#define ENGINE_REGISTER_COMPONENT(Type, Name)                                                     \
     [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(s_registeredComponent_, __LINE__) = \
         ::engine::ComponentRegistry::Register<Type>(Name)
-#define ENGINE_REGISTER_METHOD(Type, Method)                                                  \
+#define ENGINE_REGISTER_METHOD(Type, Method)                                                   \
     [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(s_registeredMethod_, __LINE__) = \
         ::engine::ComponentRegistry::RegisterMethod<Type>(#Method, &Type::Method)

@@ -90,10 +90,15 @@ template <class E>
 struct EnumNames;
 
 template <class T>
-concept Reflected = requires(T& t, Fields& f) { t.Reflect(f); } && !std::is_base_of_v<Component, T>;
+concept Reflected = requires(T& t, Fields& f) {
+    t.Reflect(f);
+}
+&&!std::is_base_of_v<Component, T>;
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::entries(); };
+concept NamedEnum = std::is_enum_v<T> && requires {
+    EnumNames<T>::entries();
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -224,8 +229,9 @@ void Read(T& value, const nlohmann::json& json, ReadContext& ctx) {
         } else if constexpr (std::is_same_v<Target, GameObject>) {
             value.Reset(ResolveObjectRef(json, ctx));
         } else {
-            Component* found = ResolveComponentRef(
-                json, ctx, [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; });
+            Component* found = ResolveComponentRef(json, ctx, [](const Component* c) {
+                return dynamic_cast<const Target*>(c) != nullptr;
+            });
             value.Reset(dynamic_cast<Target*>(found));
         }
     } else if constexpr (IsSharedAsset<T>::value) {
@@ -272,8 +278,7 @@ const FieldCodec& CodecOf() {
     static const FieldCodec codec{
         [](void* v, const nlohmann::json& j, ReadContext& ctx) { detail::Read(*static_cast<T*>(v), j, ctx); },
         [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); },
-        detail::HoldsRefs<T>() ? +[](void* v, const RefRemap& r) { detail::Remap(*static_cast<T*>(v), r); }
-                               : nullptr,
+        detail::HoldsRefs<T>() ? +[](void* v, const RefRemap& r) { detail::Remap(*static_cast<T*>(v), r); } : nullptr,
     };
     return codec;
 }
@@ -282,11 +287,11 @@ const FieldCodec& CodecOf() {
 
 // Names an enumeration's values for content files, at global scope:
 // ENGINE_ENUM_NAMES(Door::State, {"LOCKED", Door::State::LOCKED}, {"OPEN", Door::State::OPEN})
-#define ENGINE_ENUM_NAMES(E, ...)                                                 \
-    template <>                                                                   \
-    struct engine::EnumNames<E> {                                                 \
-        static std::span<const engine::EnumEntry<E>> entries() {                  \
-            static const engine::EnumEntry<E> values[] = {__VA_ARGS__};           \
-            return values;                                                        \
-        }                                                                         \
+#define ENGINE_ENUM_NAMES(E, ...)                                       \
+    template <>                                                         \
+    struct engine::EnumNames<E> {                                       \
+        static std::span<const engine::EnumEntry<E>> entries() {        \
+            static const engine::EnumEntry<E> values[] = {__VA_ARGS__}; \
+            return values;                                              \
+        }                                                               \
     }

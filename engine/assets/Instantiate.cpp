@@ -86,7 +86,8 @@ GameObject* InstantiateWithCopies(const GameObject& original, Transform* parent,
         copy->transform().SetPosition(original.transform().position());
         copy->transform().SetRotation(original.transform().rotation());
     }
-    if (!parent || !parent->gameObject().isTemplate()) World::Get().Wake(*copy, parent ? parent->gameObject().scene() : nullptr);
+    if (!parent || !parent->gameObject().isTemplate())
+        World::Get().Wake(*copy, parent ? parent->gameObject().scene() : nullptr);
     return copy;
 }
 

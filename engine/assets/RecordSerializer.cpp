@@ -38,10 +38,10 @@ float RecordSerializer::ReadFloat(const nlohmann::json& number) {
 }
 
 std::int64_t RecordSerializer::ReadInteger(const nlohmann::json& integer, bool thirtyTwoBits) {
-    const std::int64_t low = thirtyTwoBits ? std::numeric_limits<std::int32_t>::min()
-                                           : std::numeric_limits<std::int64_t>::min();
-    const std::int64_t high = thirtyTwoBits ? std::numeric_limits<std::int32_t>::max()
-                                            : std::numeric_limits<std::int64_t>::max();
+    const std::int64_t low =
+        thirtyTwoBits ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int64_t>::min();
+    const std::int64_t high =
+        thirtyTwoBits ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int64_t>::max();
     if (integer.is_number_unsigned()) {
         const auto value = integer.get<std::uint64_t>();
         if (value <= static_cast<std::uint64_t>(high)) {

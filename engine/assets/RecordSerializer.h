@@ -17,7 +17,7 @@ namespace engine {
 // Element types a plain record's list fields may hold.
 template <typename T>
 concept RecordElement = std::same_as<T, std::string> || std::same_as<T, std::int32_t> ||
-                        std::same_as<T, std::int64_t> || std::same_as<T, float> || std::same_as<T, bool>;
+    std::same_as<T, std::int64_t> || std::same_as<T, float> || std::same_as<T, bool>;
 
 // Turns plain records into compact JSON text (no whitespace) and back. A record type provides
 // ADL functions to_json(nlohmann::json&, const R&) and from_json(const nlohmann::json&, R&); its

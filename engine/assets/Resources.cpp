@@ -39,7 +39,8 @@ GameObject* Resources::Load(const std::string& path) {
 }
 
 GameObject& Resources::LoadOrThrow(const std::string& path) {
-    if (!Exists(path)) throw AssetError(PrefabFile(path).string() + ": no such prefab (referenced as \"" + path + "\")");
+    if (!Exists(path))
+        throw AssetError(PrefabFile(path).string() + ": no such prefab (referenced as \"" + path + "\")");
     return *Load(path);
 }
 

@@ -21,10 +21,10 @@ namespace engine {
 
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys{"id",       "name",     "tag",   "layer",      "active",
-                                                     "parent",   "position", "rotation", "scale", "components",
-                                                     "prefab",   "overrides"};
-const std::set<std::string, std::less<>> kOverrideKeys{"path", "name", "tag", "layer", "active",
+const std::set<std::string, std::less<>> kObjectKeys{"id",     "name",       "tag",      "layer",
+                                                     "active", "parent",     "position", "rotation",
+                                                     "scale",  "components", "prefab",   "overrides"};
+const std::set<std::string, std::less<>> kOverrideKeys{"path",     "name",     "tag",   "layer",     "active",
                                                        "position", "rotation", "scale", "components"};
 
 std::filesystem::path SceneFile(const std::string& name) { return Assets::Root() / "Scenes" / (name + ".scene.json"); }

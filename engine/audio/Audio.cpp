@@ -17,16 +17,14 @@ struct AudioState {
     std::vector<std::weak_ptr<AudioMixer>> mixers;
 };
 
-AudioState& State()
-{
+AudioState& State() {
     static AudioState state;
     return state;
 }
 
 }  // namespace
 
-void Audio::Init(AudioMode mode)
-{
+void Audio::Init(AudioMode mode) {
     AudioState& state = State();
     state.backend.reset();
     if (mode == AudioMode::Auto) {
@@ -43,8 +41,7 @@ void Audio::Init(AudioMode mode)
 
 bool Audio::IsInitialised() { return State().backend != nullptr; }
 
-AudioBackend& Audio::Backend()
-{
+AudioBackend& Audio::Backend() {
     AudioState& state = State();
     if (!state.backend) {
         throw std::logic_error("audio is used before Audio::Init");
@@ -52,8 +49,7 @@ AudioBackend& Audio::Backend()
     return *state.backend;
 }
 
-void Audio::Update(float unscaledDeltaSeconds)
-{
+void Audio::Update(float unscaledDeltaSeconds) {
     AudioState& state = State();
     std::erase_if(state.mixers, [](const auto& mixer) { return mixer.expired(); });
     for (const auto& weak : std::vector(state.mixers)) {
@@ -66,25 +62,22 @@ void Audio::Update(float unscaledDeltaSeconds)
     }
 }
 
-void Audio::Shutdown()
-{
+void Audio::Shutdown() {
     AudioState& state = State();
     state.backend.reset();
     state.mixers.clear();
 }
 
-void Audio::AttachMixer(const std::shared_ptr<AudioMixer>& mixer)
-{
+void Audio::AttachMixer(const std::shared_ptr<AudioMixer>& mixer) {
     auto& mixers = State().mixers;
-    const bool attached = std::any_of(mixers.begin(), mixers.end(),
-                                      [&](const auto& weak) { return weak.lock() == mixer; });
+    const bool attached =
+        std::any_of(mixers.begin(), mixers.end(), [&](const auto& weak) { return weak.lock() == mixer; });
     if (mixer && !attached) {
         mixers.push_back(mixer);
     }
 }
 
-void Audio::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& /*position*/, float volume)
-{
+void Audio::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& /*position*/, float volume) {
     if (!clip) {
         return;
     }

@@ -9,28 +9,24 @@ namespace engine {
 
 namespace {
 
-VoiceId NextVoiceId()
-{
+VoiceId NextVoiceId() {
     static std::atomic<VoiceId> next{1};
     return next++;
 }
 
 }  // namespace
 
-AudioBackend::Voice* AudioBackend::Find(VoiceId id)
-{
+AudioBackend::Voice* AudioBackend::Find(VoiceId id) {
     const auto found = m_voices.find(id);
     return found == m_voices.end() ? nullptr : &found->second;
 }
 
-const AudioBackend::Voice* AudioBackend::Find(VoiceId id) const
-{
+const AudioBackend::Voice* AudioBackend::Find(VoiceId id) const {
     const auto found = m_voices.find(id);
     return found == m_voices.end() ? nullptr : &found->second;
 }
 
-VoiceId AudioBackend::CreateVoice(std::shared_ptr<const AudioClip> clip)
-{
+VoiceId AudioBackend::CreateVoice(std::shared_ptr<const AudioClip> clip) {
     const VoiceId id = NextVoiceId();
     if (!OpenVoice(id)) {
         return 0;
@@ -42,30 +38,26 @@ VoiceId AudioBackend::CreateVoice(std::shared_ptr<const AudioClip> clip)
     return id;
 }
 
-void AudioBackend::DestroyVoice(VoiceId id)
-{
+void AudioBackend::DestroyVoice(VoiceId id) {
     if (m_voices.erase(id) > 0) {
         CloseVoice(id);
     }
 }
 
-void AudioBackend::CloseAllVoices()
-{
+void AudioBackend::CloseAllVoices() {
     for (const auto& [id, voice] : m_voices) {
         CloseVoice(id);
     }
     m_voices.clear();
 }
 
-void AudioBackend::ReleaseWhenDone(VoiceId id)
-{
+void AudioBackend::ReleaseWhenDone(VoiceId id) {
     if (Voice* voice = Find(id)) {
         voice->releaseWhenDone = true;
     }
 }
 
-void AudioBackend::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip)
-{
+void AudioBackend::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
     Voice* voice = Find(id);
     if (voice == nullptr) {
         return;
@@ -75,32 +67,28 @@ void AudioBackend::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip)
     ApplyClip(id, *voice);
 }
 
-void AudioBackend::SetGain(VoiceId id, float gain)
-{
+void AudioBackend::SetGain(VoiceId id, float gain) {
     if (Voice* voice = Find(id)) {
         voice->gain = std::max(0.0f, gain);
         ApplySettings(id, *voice);
     }
 }
 
-void AudioBackend::SetPitch(VoiceId id, float pitch)
-{
+void AudioBackend::SetPitch(VoiceId id, float pitch) {
     if (Voice* voice = Find(id)) {
         voice->pitch = std::max(0.0f, pitch);
         ApplySettings(id, *voice);
     }
 }
 
-void AudioBackend::SetLooping(VoiceId id, bool looping)
-{
+void AudioBackend::SetLooping(VoiceId id, bool looping) {
     if (Voice* voice = Find(id)) {
         voice->looping = looping;
         ApplySettings(id, *voice);
     }
 }
 
-void AudioBackend::Play(VoiceId id, std::uint64_t delaySamples)
-{
+void AudioBackend::Play(VoiceId id, std::uint64_t delaySamples) {
     Voice* voice = Find(id);
     if (voice == nullptr || !voice->clip) {
         return;
@@ -115,8 +103,7 @@ void AudioBackend::Play(VoiceId id, std::uint64_t delaySamples)
     voice->delayLeft = static_cast<double>(delaySamples) / outputRate();
 }
 
-void AudioBackend::StartNow(VoiceId id, Voice& voice, double lateBySeconds)
-{
+void AudioBackend::StartNow(VoiceId id, Voice& voice, double lateBySeconds) {
     // A delay that ran out part-way through an update has already been playing for the rest of it.
     double offset = lateBySeconds * voice.pitch;
     const double length = voice.clip->length();
@@ -127,8 +114,7 @@ void AudioBackend::StartNow(VoiceId id, Voice& voice, double lateBySeconds)
     StartSound(id, voice, offset);
 }
 
-void AudioBackend::Pause(VoiceId id)
-{
+void AudioBackend::Pause(VoiceId id) {
     Voice* voice = Find(id);
     if (voice == nullptr) {
         return;
@@ -143,8 +129,7 @@ void AudioBackend::Pause(VoiceId id)
     }
 }
 
-void AudioBackend::Resume(VoiceId id)
-{
+void AudioBackend::Resume(VoiceId id) {
     Voice* voice = Find(id);
     if (voice == nullptr || voice->state != Voice::State::Paused) {
         return;
@@ -157,8 +142,7 @@ void AudioBackend::Resume(VoiceId id)
     }
 }
 
-void AudioBackend::Stop(VoiceId id)
-{
+void AudioBackend::Stop(VoiceId id) {
     if (Voice* voice = Find(id)) {
         StopSound(id);
         voice->state = Voice::State::Stopped;
@@ -166,8 +150,7 @@ void AudioBackend::Stop(VoiceId id)
     }
 }
 
-bool AudioBackend::IsPlaying(VoiceId id) const
-{
+bool AudioBackend::IsPlaying(VoiceId id) const {
     const Voice* voice = Find(id);
     if (voice == nullptr) {
         return false;
@@ -176,31 +159,27 @@ bool AudioBackend::IsPlaying(VoiceId id) const
            (voice->state == Voice::State::Playing && SoundPlaying(id, *voice));
 }
 
-bool AudioBackend::IsPaused(VoiceId id) const
-{
+bool AudioBackend::IsPaused(VoiceId id) const {
     const Voice* voice = Find(id);
     return voice != nullptr && voice->state == Voice::State::Paused;
 }
 
-float AudioBackend::Gain(VoiceId id) const
-{
+float AudioBackend::Gain(VoiceId id) const {
     const Voice* voice = Find(id);
     return voice == nullptr ? 0.0f : voice->gain;
 }
 
-double AudioBackend::PlaybackPosition(VoiceId id) const
-{
+double AudioBackend::PlaybackPosition(VoiceId id) const {
     const Voice* voice = Find(id);
     if (voice == nullptr) {
         return 0.0;
     }
-    const bool sounding = voice->state == Voice::State::Playing ||
-                          (voice->state == Voice::State::Paused && !voice->pausedWhileScheduled);
+    const bool sounding =
+        voice->state == Voice::State::Playing || (voice->state == Voice::State::Paused && !voice->pausedWhileScheduled);
     return sounding ? SoundPosition(id, *voice) : 0.0;
 }
 
-void AudioBackend::Update(double deltaSeconds)
-{
+void AudioBackend::Update(double deltaSeconds) {
     deltaSeconds = std::max(0.0, deltaSeconds);
     m_clock += deltaSeconds;
     std::vector<VoiceId> finished;

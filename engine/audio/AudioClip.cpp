@@ -13,14 +13,12 @@ namespace engine {
 
 namespace {
 
-std::uint64_t NextClipId()
-{
+std::uint64_t NextClipId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path)
-{
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw std::runtime_error("cannot open the file");
@@ -32,8 +30,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
-DecodedAudio Decode(std::span<const std::uint8_t> bytes)
-{
+DecodedAudio Decode(std::span<const std::uint8_t> bytes) {
     if (LooksLikeWav(bytes)) {
         return DecodeWav(bytes);
     }
@@ -46,13 +43,14 @@ DecodedAudio Decode(std::span<const std::uint8_t> bytes)
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> data)
-    : m_name(std::move(name)), m_channels(channels), m_frequency(frequency), m_data(std::move(data)), m_id(NextClipId())
-{
-}
+    : m_name(std::move(name)),
+      m_channels(channels),
+      m_frequency(frequency),
+      m_data(std::move(data)),
+      m_id(NextClipId()) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
-                                                  std::vector<std::int16_t> interleaved)
-{
+                                                  std::vector<std::int16_t> interleaved) {
     if (channels != 1 && channels != 2) {
         throw std::invalid_argument("audio clip \"" + name + "\": " + std::to_string(channels) +
                                     " channels; 1 or 2 expected");
@@ -66,8 +64,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, frequency, std::move(interleaved)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path)
-{
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     try {
         DecodedAudio audio = Decode(ReadWholeFile(path));
         return FromSamples(path.stem().string(), audio.channels, audio.frequency, std::move(audio.samples));

@@ -13,8 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-void RejectUnknownKeys(const json& object, const std::set<std::string>& known, const std::string& where)
-{
+void RejectUnknownKeys(const json& object, const std::set<std::string>& known, const std::string& where) {
     for (const auto& [key, value] : object.items()) {
         if (!known.contains(key)) {
             throw std::invalid_argument(where + ": unknown field \"" + key + "\"");
@@ -22,16 +21,14 @@ void RejectUnknownKeys(const json& object, const std::set<std::string>& known, c
     }
 }
 
-const json& RequireObject(const json& value, const std::string& where)
-{
+const json& RequireObject(const json& value, const std::string& where) {
     if (!value.is_object()) {
         throw std::invalid_argument(where + " must be an object");
     }
     return value;
 }
 
-std::string RequireName(const json& object, const std::string& where)
-{
+std::string RequireName(const json& object, const std::string& where) {
     const auto found = object.find("name");
     if (found == object.end() || !found->is_string() || found->get<std::string>().empty()) {
         throw std::invalid_argument(where + ": \"name\" must be a non-empty string");
@@ -39,8 +36,7 @@ std::string RequireName(const json& object, const std::string& where)
     return found->get<std::string>();
 }
 
-float RequireVolume(const json& value, const std::string& where)
-{
+float RequireVolume(const json& value, const std::string& where) {
     if (!value.is_number()) {
         throw std::invalid_argument(where + " must be a number of dB");
     }
@@ -54,8 +50,7 @@ float RequireVolume(const json& value, const std::string& where)
 }  // namespace
 
 AudioMixerGroup::AudioMixerGroup(std::shared_ptr<AudioMixer> mixer, std::size_t index)
-    : m_mixer(std::move(mixer)), m_index(index)
-{
+    : m_mixer(std::move(mixer)), m_index(index) {
     if (!m_mixer || m_index >= m_mixer->groupCount()) {
         throw std::out_of_range("mixer group index " + std::to_string(index) + " is out of range");
     }
@@ -67,8 +62,7 @@ const std::string& AudioMixerGroup::path() const { return m_mixer->GroupPath(m_i
 
 float AudioMixerGroup::EffectiveGain() const { return m_mixer->EffectiveGain(m_index); }
 
-std::shared_ptr<AudioMixer> AudioMixer::FromJson(const json& description)
-{
+std::shared_ptr<AudioMixer> AudioMixer::FromJson(const json& description) {
     RequireObject(description, "audio mixer");
     RejectUnknownKeys(description, {"groups", "snapshots", "startSnapshot"}, "audio mixer");
 
@@ -159,8 +153,7 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const json& description)
     return mixer;
 }
 
-std::vector<AudioMixerGroup> AudioMixer::FindMatchingGroups(std::string_view subPath)
-{
+std::vector<AudioMixerGroup> AudioMixer::FindMatchingGroups(std::string_view subPath) {
     std::vector<AudioMixerGroup> found;
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         if (m_groups[i].path.find(subPath) != std::string::npos) {
@@ -170,8 +163,7 @@ std::vector<AudioMixerGroup> AudioMixer::FindMatchingGroups(std::string_view sub
     return found;
 }
 
-AudioMixerGroup AudioMixer::Group(std::string_view name)
-{
+AudioMixerGroup AudioMixer::Group(std::string_view name) {
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         if (m_groups[i].name == name) {
             return AudioMixerGroup(shared_from_this(), i);
@@ -180,24 +172,21 @@ AudioMixerGroup AudioMixer::Group(std::string_view name)
     throw std::out_of_range("audio mixer has no group \"" + std::string(name) + "\"");
 }
 
-const AudioMixer::GroupData& AudioMixer::At(std::size_t index) const
-{
+const AudioMixer::GroupData& AudioMixer::At(std::size_t index) const {
     if (index >= m_groups.size()) {
         throw std::out_of_range("mixer group index " + std::to_string(index) + " is out of range");
     }
     return m_groups[index];
 }
 
-float AudioMixer::DecibelsToGain(float decibels)
-{
+float AudioMixer::DecibelsToGain(float decibels) {
     if (decibels <= MIN_VOLUME_DB) {
         return 0.0f;
     }
     return std::pow(10.0f, decibels / 20.0f);
 }
 
-float AudioMixer::EffectiveGain(std::size_t index) const
-{
+float AudioMixer::EffectiveGain(std::size_t index) const {
     float gain = 1.0f;
     for (std::optional<std::size_t> at = index; at; at = m_groups[*at].parent) {
         gain *= DecibelsToGain(At(*at).currentDb);
@@ -205,13 +194,11 @@ float AudioMixer::EffectiveGain(std::size_t index) const
     return gain;
 }
 
-bool AudioMixer::HasSnapshot(std::string_view name) const
-{
+bool AudioMixer::HasSnapshot(std::string_view name) const {
     return std::find(m_snapshotNames.begin(), m_snapshotNames.end(), name) != m_snapshotNames.end();
 }
 
-const std::vector<float>& AudioMixer::SnapshotVolumes(std::string_view name) const
-{
+const std::vector<float>& AudioMixer::SnapshotVolumes(std::string_view name) const {
     const auto found = std::find(m_snapshotNames.begin(), m_snapshotNames.end(), name);
     if (found == m_snapshotNames.end()) {
         throw std::out_of_range("audio mixer has no snapshot \"" + std::string(name) + "\"");
@@ -219,8 +206,7 @@ const std::vector<float>& AudioMixer::SnapshotVolumes(std::string_view name) con
     return m_snapshotVolumes[static_cast<std::size_t>(found - m_snapshotNames.begin())];
 }
 
-void AudioMixer::TransitionToSnapshot(std::string_view name, float seconds)
-{
+void AudioMixer::TransitionToSnapshot(std::string_view name, float seconds) {
     const std::vector<float>& target = SnapshotVolumes(name);
     m_currentSnapshot = std::string(name);
     if (!(seconds > 0.0f)) {
@@ -237,8 +223,7 @@ void AudioMixer::TransitionToSnapshot(std::string_view name, float seconds)
     m_transition = std::move(transition);
 }
 
-void AudioMixer::Update(float deltaSeconds)
-{
+void AudioMixer::Update(float deltaSeconds) {
     if (!m_transition) {
         return;
     }
@@ -256,16 +241,14 @@ void AudioMixer::Update(float deltaSeconds)
     SetCurrentVolumes(volumes);
 }
 
-void AudioMixer::SetCurrentVolumes(const std::vector<float>& decibels)
-{
+void AudioMixer::SetCurrentVolumes(const std::vector<float>& decibels) {
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         m_groups[i].currentDb = decibels[i];
     }
     NotifyChanged();
 }
 
-AudioMixer::ListenerId AudioMixer::AddChangeListener(std::function<void()> listener)
-{
+AudioMixer::ListenerId AudioMixer::AddChangeListener(std::function<void()> listener) {
     const ListenerId id = m_nextListenerId++;
     m_listeners.emplace(id, std::move(listener));
     return id;
@@ -273,8 +256,7 @@ AudioMixer::ListenerId AudioMixer::AddChangeListener(std::function<void()> liste
 
 void AudioMixer::RemoveChangeListener(ListenerId id) { m_listeners.erase(id); }
 
-void AudioMixer::NotifyChanged()
-{
+void AudioMixer::NotifyChanged() {
     std::vector<ListenerId> ids;
     for (const auto& [id, listener] : m_listeners) {
         ids.push_back(id);

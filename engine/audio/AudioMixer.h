@@ -28,10 +28,7 @@ public:
     const std::string& path() const;
     float EffectiveGain() const;
 
-    bool operator==(const AudioMixerGroup& other) const
-    {
-        return m_mixer == other.m_mixer && m_index == other.m_index;
-    }
+    bool operator==(const AudioMixerGroup& other) const { return m_mixer == other.m_mixer && m_index == other.m_index; }
 
 private:
     std::shared_ptr<AudioMixer> m_mixer;

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-AudioPlayer::~AudioPlayer()
-{
+AudioPlayer::~AudioPlayer() {
     StopListening();
     AudioBackend* backend = LiveBackend();
     if (backend == nullptr) {
@@ -27,8 +26,7 @@ AudioPlayer::~AudioPlayer()
 
 AudioBackend* AudioPlayer::LiveBackend() { return Audio::IsInitialised() ? &Audio::Backend() : nullptr; }
 
-VoiceId AudioPlayer::MainVoice()
-{
+VoiceId AudioPlayer::MainVoice() {
     AudioBackend& backend = Audio::Backend();
     // A back-end replaced since the voice was made no longer knows it.
     if (m_voice == 0 || !backend.HasVoice(m_voice)) {
@@ -41,8 +39,7 @@ VoiceId AudioPlayer::MainVoice()
 }
 
 template <class F>
-void AudioPlayer::ForEachVoice(AudioBackend& backend, F&& f)
-{
+void AudioPlayer::ForEachVoice(AudioBackend& backend, F&& f) {
     if (backend.HasVoice(m_voice)) {
         f(m_voice, 1.0f);
     }
@@ -52,8 +49,7 @@ void AudioPlayer::ForEachVoice(AudioBackend& backend, F&& f)
     }
 }
 
-void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip)
-{
+void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == m_clip) {
         return;
     }
@@ -63,30 +59,26 @@ void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip)
     }
 }
 
-void AudioPlayer::SetVolume(float volume)
-{
+void AudioPlayer::SetVolume(float volume) {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
     ApplyGains();
 }
 
-void AudioPlayer::SetPitch(float pitch)
-{
+void AudioPlayer::SetPitch(float pitch) {
     m_pitch = std::max(0.0f, pitch);
     if (AudioBackend* backend = LiveBackend()) {
         ForEachVoice(*backend, [&](VoiceId voice, float) { backend->SetPitch(voice, m_pitch); });
     }
 }
 
-void AudioPlayer::SetLoop(bool loop)
-{
+void AudioPlayer::SetLoop(bool loop) {
     m_loop = loop;
     if (AudioBackend* backend = LiveBackend()) {
         backend->SetLooping(m_voice, m_loop);
     }
 }
 
-void AudioPlayer::SetOutputGroup(std::optional<AudioMixerGroup> group)
-{
+void AudioPlayer::SetOutputGroup(std::optional<AudioMixerGroup> group) {
     StopListening();
     m_group = std::move(group);
     if (m_group) {
@@ -95,8 +87,7 @@ void AudioPlayer::SetOutputGroup(std::optional<AudioMixerGroup> group)
     ApplyGains();
 }
 
-void AudioPlayer::StopListening()
-{
+void AudioPlayer::StopListening() {
     if (m_group && m_listener) {
         m_group->mixer()->RemoveChangeListener(*m_listener);
     }
@@ -105,30 +96,26 @@ void AudioPlayer::StopListening()
 
 float AudioPlayer::appliedGain() const { return m_volume * (m_group ? m_group->EffectiveGain() : 1.0f); }
 
-void AudioPlayer::ApplyGains()
-{
+void AudioPlayer::ApplyGains() {
     if (AudioBackend* backend = LiveBackend()) {
         const float gain = appliedGain();
         ForEachVoice(*backend, [&](VoiceId voice, float volumeScale) { backend->SetGain(voice, gain * volumeScale); });
     }
 }
 
-void AudioPlayer::Play(std::uint64_t delaySamples)
-{
+void AudioPlayer::Play(std::uint64_t delaySamples) {
     if (!m_clip) {
         return;
     }
     Audio::Backend().Play(MainVoice(), delaySamples);
 }
 
-void AudioPlayer::PlayDelayed(float seconds)
-{
+void AudioPlayer::PlayDelayed(float seconds) {
     const double samples = std::max(0.0f, seconds) * static_cast<double>(Audio::Backend().outputRate());
     Play(static_cast<std::uint64_t>(std::llround(samples)));
 }
 
-void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale)
-{
+void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip) {
         return;
     }
@@ -145,26 +132,22 @@ void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     m_oneShots.push_back({voice, scale});
 }
 
-void AudioPlayer::Stop()
-{
+void AudioPlayer::Stop() {
     AudioBackend& backend = Audio::Backend();
     ForEachVoice(backend, [&](VoiceId voice, float) { backend.Stop(voice); });
 }
 
-void AudioPlayer::Pause()
-{
+void AudioPlayer::Pause() {
     AudioBackend& backend = Audio::Backend();
     ForEachVoice(backend, [&](VoiceId voice, float) { backend.Pause(voice); });
 }
 
-void AudioPlayer::UnPause()
-{
+void AudioPlayer::UnPause() {
     AudioBackend& backend = Audio::Backend();
     ForEachVoice(backend, [&](VoiceId voice, float) { backend.Resume(voice); });
 }
 
-std::vector<VoiceId> AudioPlayer::oneShotVoices() const
-{
+std::vector<VoiceId> AudioPlayer::oneShotVoices() const {
     std::vector<VoiceId> voices;
     for (const OneShot& shot : m_oneShots) {
         voices.push_back(shot.voice);

@@ -28,13 +28,15 @@ namespace {
     throw AssetError((Assets::Root() / path).string() + ": no such sound (.wav or .ogg)");
 });
 
-[[maybe_unused]] const bool s_mixerType = Assets::RegisterCustomType("AudioMixer", [](const std::string& path) {
-    LoadAudioMixer(path);
-});
+[[maybe_unused]] const bool s_mixerType =
+    Assets::RegisterCustomType("AudioMixer", [](const std::string& path) { LoadAudioMixer(path); });
 
-[[maybe_unused]] const bool s_audioStage = (PlayerLoop::SetSystem(FrameStage::Audio, [] {
-    if (Audio::IsInitialised()) Audio::Update(Time::unscaledDeltaTime());
-}), true);
+[[maybe_unused]] const bool s_audioStage = (PlayerLoop::SetSystem(FrameStage::Audio,
+                                                                  [] {
+                                                                      if (Audio::IsInitialised())
+                                                                          Audio::Update(Time::unscaledDeltaTime());
+                                                                  }),
+                                            true);
 
 }  // namespace
 

@@ -46,7 +46,7 @@ private:
     float m_pitch = 1.0f;
     bool m_loop = false;
     bool m_playOnAwake = false;
-    std::string m_mixer;        // mixer asset path, with m_outputGroup naming one of its groups
+    std::string m_mixer;  // mixer asset path, with m_outputGroup naming one of its groups
     std::string m_outputGroup;
     mutable std::unique_ptr<AudioPlayer> m_player;  // made on first use: needs the audio back-end
 };

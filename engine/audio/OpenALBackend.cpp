@@ -16,8 +16,7 @@ ALCdevice* Device(void* device) { return static_cast<ALCdevice*>(device); }
 
 }  // namespace
 
-std::unique_ptr<OpenALBackend> OpenALBackend::Open(std::string& error)
-{
+std::unique_ptr<OpenALBackend> OpenALBackend::Open(std::string& error) {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         error = "no OpenAL output device could be opened";
@@ -41,12 +40,9 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(std::string& error)
 }
 
 OpenALBackend::OpenALBackend(void* device, void* context, int outputRate)
-    : m_device(device), m_context(context), m_outputRate(outputRate)
-{
-}
+    : m_device(device), m_context(context), m_outputRate(outputRate) {}
 
-OpenALBackend::~OpenALBackend()
-{
+OpenALBackend::~OpenALBackend() {
     CloseAllVoices();
     if (!m_freeSources.empty()) {
         alDeleteSources(static_cast<ALsizei>(m_freeSources.size()), m_freeSources.data());
@@ -59,14 +55,12 @@ OpenALBackend::~OpenALBackend()
     alcCloseDevice(Device(m_device));
 }
 
-unsigned OpenALBackend::SourceOf(VoiceId id) const
-{
+unsigned OpenALBackend::SourceOf(VoiceId id) const {
     const auto found = m_sources.find(id);
     return found == m_sources.end() ? 0 : found->second;
 }
 
-bool OpenALBackend::OpenVoice(VoiceId id)
-{
+bool OpenALBackend::OpenVoice(VoiceId id) {
     ALuint source = 0;
     if (!m_freeSources.empty()) {
         source = m_freeSources.back();
@@ -87,8 +81,7 @@ bool OpenALBackend::OpenVoice(VoiceId id)
     return true;
 }
 
-void OpenALBackend::CloseVoice(VoiceId id)
-{
+void OpenALBackend::CloseVoice(VoiceId id) {
     const ALuint source = SourceOf(id);
     if (source == 0) {
         return;
@@ -99,8 +92,7 @@ void OpenALBackend::CloseVoice(VoiceId id)
     m_freeSources.push_back(source);
 }
 
-void OpenALBackend::DropBuffersOfFreedClips()
-{
+void OpenALBackend::DropBuffersOfFreedClips() {
     for (auto it = m_buffers.begin(); it != m_buffers.end();) {
         if (it->second.clip.expired()) {
             alDeleteBuffers(1, &it->second.buffer);
@@ -111,8 +103,7 @@ void OpenALBackend::DropBuffersOfFreedClips()
     }
 }
 
-unsigned OpenALBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip)
-{
+unsigned OpenALBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
     if (!clip || clip->data().empty()) {
         return 0;
     }
@@ -141,21 +132,18 @@ unsigned OpenALBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip)
     return buffer;
 }
 
-void OpenALBackend::ApplyClip(VoiceId id, const Voice& voice)
-{
+void OpenALBackend::ApplyClip(VoiceId id, const Voice& voice) {
     alSourcei(SourceOf(id), AL_BUFFER, static_cast<ALint>(BufferFor(voice.clip)));
 }
 
-void OpenALBackend::ApplySettings(VoiceId id, const Voice& voice)
-{
+void OpenALBackend::ApplySettings(VoiceId id, const Voice& voice) {
     const ALuint source = SourceOf(id);
     alSourcef(source, AL_GAIN, voice.gain);
     alSourcef(source, AL_PITCH, voice.pitch);
     alSourcei(source, AL_LOOPING, voice.looping ? AL_TRUE : AL_FALSE);
 }
 
-void OpenALBackend::StartSound(VoiceId id, const Voice& voice, double offsetSeconds)
-{
+void OpenALBackend::StartSound(VoiceId id, const Voice& voice, double offsetSeconds) {
     const ALuint source = SourceOf(id);
     ALint buffer = 0;
     alGetSourcei(source, AL_BUFFER, &buffer);
@@ -169,8 +157,7 @@ void OpenALBackend::StartSound(VoiceId id, const Voice& voice, double offsetSeco
 
 void OpenALBackend::PauseSound(VoiceId id) { alSourcePause(SourceOf(id)); }
 
-void OpenALBackend::ResumeSound(VoiceId id)
-{
+void OpenALBackend::ResumeSound(VoiceId id) {
     const ALuint source = SourceOf(id);
     ALint state = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -181,15 +168,13 @@ void OpenALBackend::ResumeSound(VoiceId id)
 
 void OpenALBackend::StopSound(VoiceId id) { alSourceRewind(SourceOf(id)); }
 
-bool OpenALBackend::SoundPlaying(VoiceId id, const Voice&) const
-{
+bool OpenALBackend::SoundPlaying(VoiceId id, const Voice&) const {
     ALint state = 0;
     alGetSourcei(SourceOf(id), AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
-double OpenALBackend::SoundPosition(VoiceId id, const Voice&) const
-{
+double OpenALBackend::SoundPosition(VoiceId id, const Voice&) const {
     ALfloat seconds = 0.0f;
     alGetSourcef(SourceOf(id), AL_SEC_OFFSET, &seconds);
     return seconds;

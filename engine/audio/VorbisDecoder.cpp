@@ -13,13 +13,11 @@
 
 namespace engine {
 
-bool LooksLikeOgg(std::span<const std::uint8_t> bytes)
-{
+bool LooksLikeOgg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-DecodedAudio DecodeVorbis(std::span<const std::uint8_t> bytes)
-{
+DecodedAudio DecodeVorbis(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::runtime_error("Ogg Vorbis data is too large");
     }

@@ -16,19 +16,16 @@ constexpr std::uint16_t FORMAT_IEEE_FLOAT = 3;
 constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
 constexpr int MAX_FREQUENCY = 384'000;
 
-std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at)
-{
+std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
+std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
-bool HasTag(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag)
-{
+bool HasTag(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
     return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
 
@@ -40,8 +37,7 @@ struct Format {
     int bitsPerSample = 0;
 };
 
-Format ReadFormat(std::span<const std::uint8_t> chunk)
-{
+Format ReadFormat(std::span<const std::uint8_t> chunk) {
     if (chunk.size() < 16) {
         throw std::runtime_error("fmt chunk is too short");
     }
@@ -63,7 +59,8 @@ Format ReadFormat(std::span<const std::uint8_t> chunk)
     const bool floats = format.tag == FORMAT_IEEE_FLOAT && format.bitsPerSample == 32;
     if (!pcm && !floats) {
         throw std::runtime_error("unsupported sample format (tag " + std::to_string(format.tag) + ", " +
-                                 std::to_string(format.bitsPerSample) + " bits); PCM 8/16-bit or float 32-bit expected");
+                                 std::to_string(format.bitsPerSample) +
+                                 " bits); PCM 8/16-bit or float 32-bit expected");
     }
     if (format.channels < 1 || format.channels > 2) {
         throw std::runtime_error("unsupported channel count " + std::to_string(format.channels));
@@ -77,16 +74,14 @@ Format ReadFormat(std::span<const std::uint8_t> chunk)
     return format;
 }
 
-std::int16_t FromFloat(float value)
-{
+std::int16_t FromFloat(float value) {
     if (!std::isfinite(value)) {
         return 0;
     }
     return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
 }
 
-std::vector<std::int16_t> ConvertSamples(const Format& format, std::span<const std::uint8_t> data)
-{
+std::vector<std::int16_t> ConvertSamples(const Format& format, std::span<const std::uint8_t> data) {
     const std::size_t bytesPerSample = static_cast<std::size_t>(format.bitsPerSample / 8);
     // A trailing partial frame carries no complete sample for every channel; it is dropped.
     const std::size_t frames = data.size() / static_cast<std::size_t>(format.blockAlign);
@@ -110,13 +105,9 @@ std::vector<std::int16_t> ConvertSamples(const Format& format, std::span<const s
 
 }  // namespace
 
-bool LooksLikeWav(std::span<const std::uint8_t> bytes)
-{
-    return HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE");
-}
+bool LooksLikeWav(std::span<const std::uint8_t> bytes) { return HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE"); }
 
-DecodedAudio DecodeWav(std::span<const std::uint8_t> bytes)
-{
+DecodedAudio DecodeWav(std::span<const std::uint8_t> bytes) {
     if (!LooksLikeWav(bytes)) {
         throw std::runtime_error("not a RIFF/WAVE file");
     }

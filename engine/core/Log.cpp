@@ -159,8 +159,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view substring) const {
 
 std::size_t LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(State().mutex);
-    return static_cast<std::size_t>(std::count_if(
-        m_lines.begin(), m_lines.end(), [&](const LogLine& line) { return line.level == level; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& line) { return line.level == level; }));
 }
 
 void LogCapture::Clear() {

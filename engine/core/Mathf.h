@@ -30,9 +30,7 @@ struct Mathf {
     static constexpr float Clamp(float value, float min, float max) {
         return value < min ? min : (value > max ? max : value);
     }
-    static constexpr int Clamp(int value, int min, int max) {
-        return value < min ? min : (value > max ? max : value);
-    }
+    static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
@@ -48,11 +46,10 @@ struct Mathf {
     }
 
     // Critically damped spring towards target; never passes it. smoothTime is at least 0.0001.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float maxSpeed, float deltaTime);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
     // The same with the frame's deltaTime.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float maxSpeed = Infinity);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed = Infinity);
 
     static bool Approximately(float a, float b) {
         return Abs(b - a) < Max(0.000001f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);

@@ -28,9 +28,7 @@ Matrix4x4 Matrix4x4::Translate(const Vector3& offset) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::Rotate(const Quaternion& rotation) {
-    return TRS(Vector3::zero(), rotation, Vector3::one());
-}
+Matrix4x4 Matrix4x4::Rotate(const Quaternion& rotation) { return TRS(Vector3::zero(), rotation, Vector3::one()); }
 
 Matrix4x4 Matrix4x4::Scale(const Vector3& scale) {
     Matrix4x4 r;
@@ -76,8 +74,7 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlan
     return r;
 }
 
-Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float top, float nearPlane,
-                                  float farPlane) {
+Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
     Matrix4x4 r = identity();
     r.m[0] = 2.0f / (right - left);
     r.m[5] = 2.0f / (top - bottom);
@@ -134,8 +131,8 @@ Cofactors ComputeCofactors(const float* a) {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
     r.determinant = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     return r;
 }
@@ -174,10 +171,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
 }
 
 Vector4 Matrix4x4::operator*(const Vector4& v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
-            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
-            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 bool Matrix4x4::operator==(const Matrix4x4& o) const {

@@ -47,14 +47,12 @@ struct Matrix4x4 {
     Vector3 MultiplyPoint(const Vector3& p) const;
     // Affine transform; ignores the bottom row. Faster than MultiplyPoint for TRS matrices.
     Vector3 MultiplyPoint3x4(const Vector3& p) const {
-        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
     }
     // Upper 3x3 only: directions, no translation.
     Vector3 MultiplyVector(const Vector3& v) const {
-        return {m[0] * v.x + m[4] * v.y + m[8] * v.z,
-                m[1] * v.x + m[5] * v.y + m[9] * v.z,
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
                 m[2] * v.x + m[6] * v.y + m[10] * v.z};
     }
 

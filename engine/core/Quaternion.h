@@ -64,10 +64,8 @@ struct Quaternion {
 
     // a * b rotates by b first, then by a.
     constexpr Quaternion operator*(const Quaternion& b) const {
-        return {w * b.x + x * b.w + y * b.z - z * b.y,
-                w * b.y - x * b.z + y * b.w + z * b.x,
-                w * b.z + x * b.y - y * b.x + z * b.w,
-                w * b.w - x * b.x - y * b.y - z * b.z};
+        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+                w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
     }
     // Rotates the vector.
     constexpr Vector3 operator*(const Vector3& v) const {

@@ -20,13 +20,13 @@ Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, floa
     return vector_algorithms::MoveTowards(current, target, maxDistanceDelta);
 }
 
-Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     return vector_algorithms::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
-Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity,
-                            float smoothTime, float maxSpeed) {
+Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
+                            float maxSpeed) {
     return SmoothDamp(current, target, velocity, smoothTime, maxSpeed, Time::deltaTime());
 }
 

@@ -29,10 +29,26 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vector2& o) const { return !(*this == o); }
 
@@ -63,10 +79,10 @@ struct Vector2 {
         return LerpUnclamped(a, b, Mathf::Clamp01(t));
     }
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
-    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
-    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity,
-                              float smoothTime, float maxSpeed = Mathf::Infinity);
+    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
+    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
+                              float maxSpeed = Mathf::Infinity);
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
     static Vector2 Project(const Vector2& v, const Vector2& onNormal);
     static Vector2 Reflect(const Vector2& direction, const Vector2& normal);

@@ -60,13 +60,13 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
     return RotateAboutAxis(from, axis, turn) * length;
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     return vector_algorithms::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                            float smoothTime, float maxSpeed) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                            float maxSpeed) {
     return SmoothDamp(current, target, velocity, smoothTime, maxSpeed, Time::deltaTime());
 }
 

@@ -29,10 +29,30 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    constexpr Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Vector3& o) const { return !(*this == o); }
 
@@ -73,10 +93,10 @@ struct Vector3 {
     // towards target's by at most maxMagnitudeDelta.
     static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
                                  float maxMagnitudeDelta);
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                              float smoothTime, float maxSpeed = Mathf::Infinity);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                              float maxSpeed = Mathf::Infinity);
     static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Project(const Vector3& v, const Vector3& onNormal);
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }

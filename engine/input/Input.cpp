@@ -19,7 +19,8 @@ Vector3 Input::pointerPosition(int finger) {
 }
 
 int Input::pointersDown() {
-    return static_cast<int>(std::count_if(s_pointers.begin(), s_pointers.end(), [](const Pointer& p) { return p.held; }));
+    return static_cast<int>(
+        std::count_if(s_pointers.begin(), s_pointers.end(), [](const Pointer& p) { return p.held; }));
 }
 
 void Input::PointerDown(int finger, Vector2 position) {

@@ -21,9 +21,13 @@ public:
 
     // Width over height the game is laid out for; 0 (or less) for none.
     static float gameViewAspect() { return s_gameViewAspect; }
-    static void SetGameViewAspect(float widthOverHeight) { s_gameViewAspect = widthOverHeight > 0.0f ? widthOverHeight : 0.0f; }
+    static void SetGameViewAspect(float widthOverHeight) {
+        s_gameViewAspect = widthOverHeight > 0.0f ? widthOverHeight : 0.0f;
+    }
     // The game view in pixels, origin bottom-left.
-    static Rect gameView() { return FitAspect(static_cast<float>(s_width), static_cast<float>(s_height), s_gameViewAspect); }
+    static Rect gameView() {
+        return FitAspect(static_cast<float>(s_width), static_cast<float>(s_height), s_gameViewAspect);
+    }
     // The largest rectangle of `aspect` centred in width x height; all of it for no aspect.
     static Rect FitAspect(float width, float height, float aspect) {
         if (aspect <= 0.0f || width <= 0.0f || height <= 0.0f) return {0.0f, 0.0f, width, height};

@@ -14,8 +14,7 @@ constexpr long MAX_REDIRECTS = 10;
 
 }  // namespace
 
-void* WebRequest::Start()
-{
+void* WebRequest::Start() {
     m_started = true;
     CURL* easy = curl_easy_init();
     if (easy == nullptr) {
@@ -52,8 +51,7 @@ void* WebRequest::Start()
     return easy;
 }
 
-std::size_t WebRequest::CollectBody(char* data, std::size_t size, std::size_t count, void* self)
-{
+std::size_t WebRequest::CollectBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& request = *static_cast<WebRequest*>(self);
     const std::size_t bytes = size * count;
     if (request.m_result.body.size() + bytes > request.m_maxBodyBytes) {
@@ -64,8 +62,7 @@ std::size_t WebRequest::CollectBody(char* data, std::size_t size, std::size_t co
     return bytes;
 }
 
-void WebRequest::Finish(int curlCode)
-{
+void WebRequest::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
     curl_easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_RESPONSE_CODE, &status);
@@ -84,8 +81,7 @@ void WebRequest::Finish(int curlCode)
     ReleaseTransfer();
 }
 
-void WebRequest::ReleaseTransfer()
-{
+void WebRequest::ReleaseTransfer() {
     if (m_easy != nullptr) {
         curl_easy_cleanup(static_cast<CURL*>(m_easy));
         m_easy = nullptr;

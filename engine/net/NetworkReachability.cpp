@@ -8,8 +8,7 @@ namespace engine {
 
 namespace {
 
-bool CarriesTraffic(const ifaddrs& entry)
-{
+bool CarriesTraffic(const ifaddrs& entry) {
     const unsigned required = IFF_UP | IFF_RUNNING;
     if ((entry.ifa_flags & required) != required || (entry.ifa_flags & IFF_LOOPBACK) != 0) {
         return false;
@@ -23,8 +22,7 @@ bool CarriesTraffic(const ifaddrs& entry)
 
 }  // namespace
 
-NetworkReachability ReachabilityFromInterfaces(const ifaddrs* interfaces)
-{
+NetworkReachability ReachabilityFromInterfaces(const ifaddrs* interfaces) {
     for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
         if (CarriesTraffic(*entry)) {
             return NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -33,8 +31,7 @@ NetworkReachability ReachabilityFromInterfaces(const ifaddrs* interfaces)
     return NetworkReachability::NotReachable;
 }
 
-NetworkReachability DetectNetworkReachability()
-{
+NetworkReachability DetectNetworkReachability() {
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
         return NetworkReachability::NotReachable;

@@ -23,8 +23,7 @@ struct WebState {
     std::optional<NetworkReachability> reachabilityOverride;
 
     // At exit without Shutdown: easy handles leave the multi handle before it goes.
-    ~WebState()
-    {
+    ~WebState() {
         for (const auto& [easy, request] : running) {
             curl_multi_remove_handle(multi, easy);
         }
@@ -35,14 +34,12 @@ struct WebState {
     }
 };
 
-WebState& State()
-{
+WebState& State() {
     static WebState state;
     return state;
 }
 
-CURLM* Multi()
-{
+CURLM* Multi() {
     WebState& state = State();
     if (state.multi == nullptr) {
         // Once per process; a failure shows up as a failed multi handle below.
@@ -54,25 +51,21 @@ CURLM* Multi()
 
 }  // namespace
 
-std::shared_ptr<WebRequest> Web::Get(std::string url)
-{
+std::shared_ptr<WebRequest> Web::Get(std::string url) {
     return Enqueue(std::shared_ptr<WebRequest>(new WebRequest(WebRequest::Method::Get, std::move(url), {})));
 }
 
-std::shared_ptr<WebRequest> Web::Post(std::string url, WebHeaders headers)
-{
-    return Enqueue(std::shared_ptr<WebRequest>(
-        new WebRequest(WebRequest::Method::Post, std::move(url), std::move(headers))));
+std::shared_ptr<WebRequest> Web::Post(std::string url, WebHeaders headers) {
+    return Enqueue(
+        std::shared_ptr<WebRequest>(new WebRequest(WebRequest::Method::Post, std::move(url), std::move(headers))));
 }
 
-std::shared_ptr<WebRequest> Web::Enqueue(std::shared_ptr<WebRequest> request)
-{
+std::shared_ptr<WebRequest> Web::Enqueue(std::shared_ptr<WebRequest> request) {
     State().pending.push_back(request);
     return request;
 }
 
-void Web::Forget(WebRequest& request)
-{
+void Web::Forget(WebRequest& request) {
     WebState& state = State();
     std::erase_if(state.pending, [&](const auto& entry) { return entry.get() == &request; });
     auto* easy = static_cast<CURL*>(request.m_easy);
@@ -81,8 +74,7 @@ void Web::Forget(WebRequest& request)
     }
 }
 
-void Web::Poll()
-{
+void Web::Poll() {
     WebState& state = State();
     if (state.pending.empty() && state.running.empty()) {
         return;
@@ -128,13 +120,12 @@ void Web::Poll()
     }
 }
 
-bool Web::WaitAll(std::chrono::milliseconds timeout)
-{
+bool Web::WaitAll(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     Poll();
     while (ActiveCount() > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return false;
         }
@@ -147,8 +138,7 @@ bool Web::WaitAll(std::chrono::milliseconds timeout)
     return true;
 }
 
-void Web::Shutdown()
-{
+void Web::Shutdown() {
     WebState& state = State();
     std::vector<std::shared_ptr<WebRequest>> unfinished = std::exchange(state.pending, {});
     for (auto& [easy, request] : state.running) {
@@ -165,20 +155,17 @@ void Web::Shutdown()
     }
 }
 
-std::size_t Web::ActiveCount()
-{
+std::size_t Web::ActiveCount() {
     const WebState& state = State();
     return state.pending.size() + state.running.size();
 }
 
-NetworkReachability Web::Reachability()
-{
+NetworkReachability Web::Reachability() {
     const auto& forced = State().reachabilityOverride;
     return forced ? *forced : DetectNetworkReachability();
 }
 
-void Web::OverrideReachability(std::optional<NetworkReachability> reachability)
-{
+void Web::OverrideReachability(std::optional<NetworkReachability> reachability) {
     State().reachabilityOverride = reachability;
 }
 

@@ -11,8 +11,7 @@ struct BridgeState {
     int hapticPulses = 0;
 };
 
-BridgeState& State()
-{
+BridgeState& State() {
     static BridgeState state;
     return state;
 }
@@ -22,8 +21,7 @@ constexpr int VIRTUAL_KEY = 1;
 
 }  // namespace
 
-std::optional<int> GetStaticIntField(std::string_view className, std::string_view fieldName)
-{
+std::optional<int> GetStaticIntField(std::string_view className, std::string_view fieldName) {
     if (className == "android.view.HapticFeedbackConstants" && fieldName == "VIRTUAL_KEY") {
         return VIRTUAL_KEY;
     }
@@ -32,8 +30,7 @@ std::optional<int> GetStaticIntField(std::string_view className, std::string_vie
 
 PlayerView GetPlayerView() { return PlayerView(true); }
 
-bool CallIntMethod(const PlayerView& view, std::string_view methodName, int /*argument*/)
-{
+bool CallIntMethod(const PlayerView& view, std::string_view methodName, int /*argument*/) {
     if (!view.valid() || methodName != "performHapticFeedback") {
         return false;
     }

@@ -12,14 +12,12 @@ namespace {
 
 constexpr long long BYTES_PER_MB = 1024LL * 1024LL;
 
-std::optional<int>& Override()
-{
+std::optional<int>& Override() {
     static std::optional<int> megabytes;
     return megabytes;
 }
 
-std::optional<int> FromSysconf()
-{
+std::optional<int> FromSysconf() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) {
@@ -28,8 +26,7 @@ std::optional<int> FromSysconf()
     return static_cast<int>(static_cast<long long>(pages) * pageSize / BYTES_PER_MB);
 }
 
-std::optional<int> FromProcMeminfo()
-{
+std::optional<int> FromProcMeminfo() {
     std::ifstream file("/proc/meminfo");
     if (!file) {
         return std::nullopt;
@@ -41,8 +38,7 @@ std::optional<int> FromProcMeminfo()
 
 }  // namespace
 
-std::optional<int> MemTotalMBFromMeminfo(std::string_view meminfo)
-{
+std::optional<int> MemTotalMBFromMeminfo(std::string_view meminfo) {
     constexpr std::string_view key = "MemTotal:";
     std::size_t at = meminfo.find(key);
     while (at != std::string_view::npos && at != 0 && meminfo[at - 1] != '\n') {
@@ -65,8 +61,7 @@ std::optional<int> MemTotalMBFromMeminfo(std::string_view meminfo)
     return static_cast<int>(kilobytes / 1024);
 }
 
-int SystemMemoryMB()
-{
+int SystemMemoryMB() {
     if (Override()) {
         return *Override();
     }

@@ -40,8 +40,7 @@ void CapsuleCollider::Reflect(Fields& f) {
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale) const {
     int axis = m_direction;
     if (axis < 0 || axis > 2) {
-        Log::Error("Capsule collider on '" + name() + "' has direction " + std::to_string(axis) +
-                   "; using 1 (y)");
+        Log::Error("Capsule collider on '" + name() + "' has direction " + std::to_string(axis) + "; using 1 (y)");
         axis = 1;
     }
     const float along = std::abs(scale[axis]);

@@ -52,7 +52,8 @@ void DropContacts(btDiscreteDynamicsWorld& world, btRigidBody& a, btRigidBody& b
     btBroadphaseProxy* proxyB = b.getBroadphaseHandle();
     if (!proxyA || !proxyB) return;
     btOverlappingPairCache& pairs = *world.getBroadphase()->getOverlappingPairCache();
-    if (btBroadphasePair* pair = pairs.findPair(proxyA, proxyB)) pairs.cleanOverlappingPair(*pair, world.getDispatcher());
+    if (btBroadphasePair* pair = pairs.findPair(proxyA, proxyB))
+        pairs.cleanOverlappingPair(*pair, world.getDispatcher());
 }
 
 }  // namespace

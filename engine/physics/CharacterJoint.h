@@ -79,7 +79,7 @@ private:
 
     bool m_live = false;      // enabled on an active object
     bool m_attached = false;  // registered with both bodies
-    Ref<Rigidbody> m_body;       // the bodies the joint is registered with
+    Ref<Rigidbody> m_body;    // the bodies the joint is registered with
     Ref<Rigidbody> m_connected;
     Vector3 m_connectedAnchor{0, 0, 0};
     // Kept while the link lasts, also while it is out of the simulation for a moment.

@@ -37,8 +37,9 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        rayquery::ForEachCandidateShape(*proxy, m_filter, [this](const btCollisionObject& object, int child, const btTransform& pose,
-                                                       const btCollisionShape& shape) { Test(object, child, pose, shape); });
+        rayquery::ForEachCandidateShape(*proxy, m_filter,
+                                        [this](const btCollisionObject& object, int child, const btTransform& pose,
+                                               const btCollisionShape& shape) { Test(object, child, pose, shape); });
         return true;
     }
 
@@ -61,8 +62,9 @@ public:
         : m_world(world), m_filter(filter), m_centre(centre), m_radius(radius) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
-        rayquery::ForEachCandidateShape(*proxy, m_filter, [this](const btCollisionObject& object, int child, const btTransform& pose,
-                                                       const btCollisionShape& shape) { Test(object, child, pose, shape); });
+        rayquery::ForEachCandidateShape(*proxy, m_filter,
+                                        [this](const btCollisionObject& object, int child, const btTransform& pose,
+                                               const btCollisionShape& shape) { Test(object, child, pose, shape); });
         return true;
     }
 

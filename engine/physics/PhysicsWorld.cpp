@@ -112,7 +112,8 @@ void CheckLayer(int layer) {
 }
 
 // Pairs on layers that do not touch get no contacts; a contact cache from before is dropped.
-void LayerFilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void LayerFilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info) {
     const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (PhysicsWorld::Get().ObjectsMayTouch(a, b)) {
@@ -218,8 +219,7 @@ Rigidbody* PhysicsWorld::RigidbodyOf(const Collider& collider) {
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
     switch (static_cast<BodyOwner>(object->getUserIndex())) {
-        case BodyOwner::Collider:
-            return static_cast<Collider*>(object->getUserPointer());
+        case BodyOwner::Collider: return static_cast<Collider*>(object->getUserPointer());
         case BodyOwner::Rigidbody: {
             const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
             const auto& solids = body->m_binding->solids;
@@ -409,7 +409,8 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
         object.activate(true);
     }
     // setMassProps marks massless bodies static; a kinematic body must stay in the simulation.
-    int flags = object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (body.m_isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     object.setCollisionFlags(flags);
     object.updateInertiaTensor();
@@ -421,8 +422,8 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
         object.setGravity(btVector3(0, 0, 0));
     }
     object.setDamping(DampingPerSecond(body.m_drag), DampingPerSecond(body.m_angularDrag));
-    object.setAngularFactor(btVector3(body.m_freezeRotationX ? 0 : 1, body.m_freezeRotationY ? 0 : 1,
-                                      body.m_freezeRotationZ ? 0 : 1));
+    object.setAngularFactor(
+        btVector3(body.m_freezeRotationX ? 0 : 1, body.m_freezeRotationY ? 0 : 1, body.m_freezeRotationZ ? 0 : 1));
 }
 
 void PhysicsWorld::AddBodyToWorld(Rigidbody& body) {
@@ -454,10 +455,8 @@ void PhysicsWorld::SyncRigidbody(Rigidbody& body) {
     rb.body->setWorldTransform(pose);
     rb.body->setInterpolationWorldTransform(pose);
     rb.body->activate(true);
-    if (body.m_isKinematic)
-        PlaceBox(*rb.body);
-    else
-        m_bullet->world.updateSingleAabb(rb.body.get());
+    if (body.m_isKinematic) PlaceBox(*rb.body);
+    else m_bullet->world.updateSingleAabb(rb.body.get());
     rb.syncedVersion = version;
 }
 
@@ -603,8 +602,7 @@ void PhysicsWorld::WriteBack(const std::vector<Rigidbody*>& moved) {
     std::vector<std::pair<int, Rigidbody*>> ordered;
     ordered.reserve(moved.size());
     for (Rigidbody* body : moved) ordered.emplace_back(depth(body), body);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [levels, body] : ordered) {
         const btTransform& pose = body->m_binding->body->getWorldTransform();
         body->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));

@@ -46,8 +46,9 @@ public:
         : m_world(world), m_filter(filter), m_origin(origin), m_parts(parts) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
-        rayquery::ForEachCandidateShape(*proxy, m_filter, [this](const btCollisionObject& object, int child, const btTransform& pose,
-                                                       const btCollisionShape& shape) { Add(object, child, pose, shape); });
+        rayquery::ForEachCandidateShape(*proxy, m_filter,
+                                        [this](const btCollisionObject& object, int child, const btTransform& pose,
+                                               const btCollisionShape& shape) { Add(object, child, pose, shape); });
         return true;
     }
 
@@ -112,7 +113,8 @@ RayFan::RayFan(const Vector3& origin, float reach, int layerMask, QueryTriggerIn
     const btVector3 extent(m_reach, m_reach, m_reach);
     world.broadphase().aabbTest(ToBt(origin) - extent, ToBt(origin) + extent, collector);
     // Nearest first: a ray stops looking once the next shape lies beyond what it already hit.
-    std::stable_sort(m_parts.begin(), m_parts.end(), [](const Part& a, const Part& b) { return a.distance < b.distance; });
+    std::stable_sort(m_parts.begin(), m_parts.end(),
+                     [](const Part& a, const Part& b) { return a.distance < b.distance; });
 }
 
 RayFan::~RayFan() = default;

@@ -64,8 +64,8 @@ std::optional<RayShapeHit> RayBox(const btVector3& half, const btVector3& origin
     return RayShapeHit{enter, normal};
 }
 
-std::optional<RayShapeHit> RayCapsule(const btCapsuleShape& capsule, const btVector3& origin, const btVector3& direction,
-                                      btScalar maxDistance) {
+std::optional<RayShapeHit> RayCapsule(const btCapsuleShape& capsule, const btVector3& origin,
+                                      const btVector3& direction, btScalar maxDistance) {
     if (SphereOverlapsShape(capsule, origin, 0)) return std::nullopt;  // inside
     const btScalar radius = capsule.getRadius();
     const btScalar halfHeight = capsule.getHalfHeight();
@@ -109,8 +109,7 @@ std::optional<RayShapeHit> RayHitShape(const btCollisionShape& shape, const btVe
                           maxDistance);
         case CAPSULE_SHAPE_PROXYTYPE:
             return RayCapsule(static_cast<const btCapsuleShape&>(shape), origin, direction, maxDistance);
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 
@@ -120,10 +119,8 @@ bool RayNeverHits(const btCollisionShape& shape, const btVector3& origin) {
             return SphereExcess(origin, static_cast<const btSphereShape&>(shape).getRadius()) <= 0;
         case BOX_SHAPE_PROXYTYPE:
             return InsideBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), origin);
-        case CAPSULE_SHAPE_PROXYTYPE:
-            return SphereOverlapsShape(shape, origin, 0);
-        default:
-            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: return SphereOverlapsShape(shape, origin, 0);
+        default: return true;
     }
 }
 

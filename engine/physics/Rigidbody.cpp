@@ -19,7 +19,8 @@ namespace {
 
 float CheckedNonNegative(float value, const char* what) {
     if (!std::isfinite(value) || value < 0.0f)
-        throw std::invalid_argument(std::string(what) + " must be finite and not negative, got " + std::to_string(value));
+        throw std::invalid_argument(std::string(what) + " must be finite and not negative, got " +
+                                    std::to_string(value));
     return value;
 }
 
@@ -70,9 +71,7 @@ void Rigidbody::SetFreezeRotation(bool x, bool y, bool z) {
     PhysicsWorld::Get().RigidbodySettingsChanged(*this);
 }
 
-Vector3 Rigidbody::velocity() const {
-    return m_binding ? FromBt(m_binding->body->getLinearVelocity()) : m_velocity;
-}
+Vector3 Rigidbody::velocity() const { return m_binding ? FromBt(m_binding->body->getLinearVelocity()) : m_velocity; }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     m_velocity = velocity;

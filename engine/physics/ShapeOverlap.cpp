@@ -38,8 +38,7 @@ bool SphereOverlapsShape(const btCollisionShape& shape, const btVector3& centre,
             return SphereOverlapsBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), centre, radius);
         case CAPSULE_SHAPE_PROXYTYPE:
             return SphereOverlapsCapsule(static_cast<const btCapsuleShape&>(shape), centre, radius);
-        default:
-            return false;
+        default: return false;
     }
 }
 

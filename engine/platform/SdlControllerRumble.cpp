@@ -48,7 +48,8 @@ void SdlControllerRumble::DeviceRemoved(std::int32_t instanceId) {
 
 void SdlControllerRumble::Rumble(int durationMs) {
     for (SDL_GameController* controller : m_controllers)
-        if (SDL_GameControllerRumble(controller, kLowFrequency, kHighFrequency, static_cast<Uint32>(durationMs)) == 0) return;
+        if (SDL_GameControllerRumble(controller, kLowFrequency, kHighFrequency, static_cast<Uint32>(durationMs)) == 0)
+            return;
 }
 
 }  // namespace engine::platform

@@ -58,9 +58,10 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const Kind kind = event.type == SDL_FINGERDOWN ? Kind::PointerDown
-                            : event.type == SDL_FINGERUP   ? Kind::PointerUp
+                              : event.type == SDL_FINGERUP ? Kind::PointerUp
                                                            : Kind::PointerMove;
-            Pointer(kind, {event.tfinger.touchId, event.tfinger.fingerId}, m_space.FromNormalized(event.tfinger.x, event.tfinger.y));
+            Pointer(kind, {event.tfinger.touchId, event.tfinger.fingerId},
+                    m_space.FromNormalized(event.tfinger.x, event.tfinger.y));
             break;
         }
         case SDL_KEYDOWN:

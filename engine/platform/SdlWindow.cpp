@@ -76,7 +76,8 @@ PointerSpace SdlWindow::pointerSpace() const {
 float SdlWindow::dpi() const {
     float diagonal = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(m_window);
-    return display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0.0f ? diagonal : 96.0f;
+    return display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0.0f ? diagonal
+                                                                                                           : 96.0f;
 }
 
 }  // namespace engine::platform

@@ -14,10 +14,22 @@ void WindowEventSink::Apply(const WindowEvent& event) {
         case Kind::PointerUp: Input::PointerUp(event.finger, event.position); break;
         case Kind::Back: Input::PressBack(); break;
         case Kind::Resized: Screen::SetSize(event.width, event.height); break;
-        case Kind::FocusLost: m_focused = false; UpdatePause(); break;
-        case Kind::FocusGained: m_focused = true; UpdatePause(); break;
-        case Kind::Minimised: m_minimised = true; UpdatePause(); break;
-        case Kind::Restored: m_minimised = false; UpdatePause(); break;
+        case Kind::FocusLost:
+            m_focused = false;
+            UpdatePause();
+            break;
+        case Kind::FocusGained:
+            m_focused = true;
+            UpdatePause();
+            break;
+        case Kind::Minimised:
+            m_minimised = true;
+            UpdatePause();
+            break;
+        case Kind::Restored:
+            m_minimised = false;
+            UpdatePause();
+            break;
         case Kind::CloseRequested: m_quitRequested = true; break;
     }
 }

@@ -7,7 +7,18 @@ namespace engine::platform {
 // What a window back-end reports, already in engine terms: pointer positions in drawable pixels
 // with the origin bottom-left, sizes in drawable pixels.
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Resized, FocusLost, FocusGained, Minimised, Restored, CloseRequested };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Back,
+        Resized,
+        FocusLost,
+        FocusGained,
+        Minimised,
+        Restored,
+        CloseRequested
+    };
     Kind kind = Kind::PointerMove;
     int finger = 0;
     Vector2 position;

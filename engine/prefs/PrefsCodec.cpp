@@ -14,9 +14,7 @@ constexpr const char* SECTION_STRINGS = "strings";
 constexpr const char* SECTION_INTS = "ints";
 constexpr const char* SECTION_FLOATS = "floats";
 
-std::string Quoted(std::string_view text) {
-    return json(text).dump(-1, ' ', true, json::error_handler_t::replace);
-}
+std::string Quoted(std::string_view text) { return json(text).dump(-1, ' ', true, json::error_handler_t::replace); }
 
 // Parser messages quote the bytes they stopped at; keep the log line printable.
 std::string Printable(std::string_view text) {
@@ -136,8 +134,9 @@ DecodedPrefs DecodePrefs(std::string_view text) {
             }
             const auto [existing, inserted] = values.emplace(key, std::move(converted));
             if (!inserted) {
-                return {{}, "key " + Quoted(key) + " is in both " + Quoted(SectionOf(existing->second)) +
-                                " and " + Quoted(section)};
+                return {{},
+                        "key " + Quoted(key) + " is in both " + Quoted(SectionOf(existing->second)) + " and " +
+                            Quoted(section)};
             }
         }
     }

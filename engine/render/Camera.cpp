@@ -69,7 +69,8 @@ Rect Camera::pixelRect() const {
     const float yMin = Mathf::Clamp01(m_rect.yMin());
     const float xMax = Mathf::Clamp01(m_rect.xMax());
     const float yMax = Mathf::Clamp01(m_rect.yMax());
-    return Rect::MinMaxRect(view.x + xMin * view.width, view.y + yMin * view.height, view.x + Mathf::Max(xMin, xMax) * view.width,
+    return Rect::MinMaxRect(view.x + xMin * view.width, view.y + yMin * view.height,
+                            view.x + Mathf::Max(xMin, xMax) * view.width,
                             view.y + Mathf::Max(yMin, yMax) * view.height);
 }
 

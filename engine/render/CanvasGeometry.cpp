@@ -59,7 +59,9 @@ FillPolygon Radial(const Rect& rect, int origin, float amount) {
     }
 
     FillPolygon p;
-    auto add = [&](Vector2 unit) { p.points[p.count++] = {rect.x + unit.x * rect.width, rect.y + unit.y * rect.height}; };
+    auto add = [&](Vector2 unit) {
+        p.points[p.count++] = {rect.x + unit.x * rect.width, rect.y + unit.y * rect.height};
+    };
     add(kUnit.center());
     add(BoundaryPoint(kUnit, start));
     for (std::size_t i = 0; i < corners; ++i) add(BoundaryPoint(kUnit, start - offsets[i]));
@@ -82,8 +84,7 @@ FillPolygon ComputeFillPolygon(const Rect& rect, Image::Type type, Image::FillMe
             const float h = rect.height * amount;
             return Quad(Rect(rect.xMin(), origin == 1 ? rect.yMax() - h : rect.yMin(), rect.width, h));
         }
-        case Image::FillMethod::Radial360:
-            return Radial(rect, origin, amount);
+        case Image::FillMethod::Radial360: return Radial(rect, origin, amount);
     }
     return {};
 }
@@ -92,9 +93,11 @@ namespace {
 
 // The rectangle a rounded image shows: simple and linear fills are rectangles; radial fills are not.
 bool VisibleRect(const Image& image, const Rect& rect, Rect& visible) {
-    if (image.type() == Image::Type::Filled && image.fillMethod() == Image::FillMethod::Radial360 && image.fillAmount() < 1.0f)
+    if (image.type() == Image::Type::Filled && image.fillMethod() == Image::FillMethod::Radial360 &&
+        image.fillAmount() < 1.0f)
         return false;
-    const FillPolygon polygon = ComputeFillPolygon(rect, image.type(), image.fillMethod(), image.fillOrigin(), image.fillAmount());
+    const FillPolygon polygon =
+        ComputeFillPolygon(rect, image.type(), image.fillMethod(), image.fillOrigin(), image.fillAmount());
     if (polygon.count < 3) {
         visible = Rect(rect.x, rect.y, 0.0f, 0.0f);
         return true;
@@ -134,10 +137,11 @@ Bake BakeFor(float size, float pixelsPerUnit) {
 
 void AddGlyph(UiGeometry& out, const Rect& box, Vector2 uvTopLeft, Vector2 uvBottomRight, const Color& colour,
               const Matrix4x4& toWorld, bool snap, const UiTexture& texture) {
-    ColorVertex quad[4] = {{toWorld.MultiplyPoint3x4(Vector3(box.xMin(), box.yMin(), 0.0f)), {uvTopLeft.x, uvBottomRight.y}, colour},
-                           {toWorld.MultiplyPoint3x4(Vector3(box.xMin(), box.yMax(), 0.0f)), {uvTopLeft.x, uvTopLeft.y}, colour},
-                           {toWorld.MultiplyPoint3x4(Vector3(box.xMax(), box.yMax(), 0.0f)), {uvBottomRight.x, uvTopLeft.y}, colour},
-                           {toWorld.MultiplyPoint3x4(Vector3(box.xMax(), box.yMin(), 0.0f)), {uvBottomRight.x, uvBottomRight.y}, colour}};
+    ColorVertex quad[4] = {
+        {toWorld.MultiplyPoint3x4(Vector3(box.xMin(), box.yMin(), 0.0f)), {uvTopLeft.x, uvBottomRight.y}, colour},
+        {toWorld.MultiplyPoint3x4(Vector3(box.xMin(), box.yMax(), 0.0f)), {uvTopLeft.x, uvTopLeft.y}, colour},
+        {toWorld.MultiplyPoint3x4(Vector3(box.xMax(), box.yMax(), 0.0f)), {uvBottomRight.x, uvTopLeft.y}, colour},
+        {toWorld.MultiplyPoint3x4(Vector3(box.xMax(), box.yMin(), 0.0f)), {uvBottomRight.x, uvBottomRight.y}, colour}};
     if (snap) {
         const Vector3 topLeft = quad[1].position;
         const Vector3 shift(std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y, 0.0f);
@@ -157,7 +161,8 @@ void CanvasGeometryBuilder::AddImage(UiGeometry& out, const Image& image, const 
         RoundedFill fill;
         fill.radius = image.cornerRadius();
         fill.feather = pixelsPerUnit > 0.0f ? 1.0f / pixelsPerUnit : 0.0f;  // about a pixel of smoothed edge
-        fill.segments = CornerSegments(std::min(fill.radius, std::min(visible.width, visible.height) * 0.5f) * pixelsPerUnit);
+        fill.segments =
+            CornerSegments(std::min(fill.radius, std::min(visible.width, visible.height) * 0.5f) * pixelsPerUnit);
         AddRoundedRect(out, visible, fill, image.color(), toWorld, texture, rect);
         return;
     }
@@ -215,14 +220,16 @@ void CanvasGeometryBuilder::AddIcon(UiGeometry& out, const Icon& icon, const Rec
     const float scale = bake.layoutSize / static_cast<float>(font->pixelHeight());
     const float width = (g->x1 - g->x0) * scale, height = (g->y1 - g->y0) * scale;
     const Vector2 c = rect.center();
-    const float inverseWidth = 1.0f / static_cast<float>(font->width()), inverseHeight = 1.0f / static_cast<float>(font->height());
-    AddGlyph(out, Rect(c.x - width * 0.5f, c.y - height * 0.5f, width, height), {g->x0 * inverseWidth, g->y0 * inverseHeight},
-             {g->x1 * inverseWidth, g->y1 * inverseHeight}, colour, toWorld, snapToPixels && AxisAligned(toWorld),
-             UiTexture{UiTexture::Kind::Font, nullptr, font});
+    const float inverseWidth = 1.0f / static_cast<float>(font->width()),
+                inverseHeight = 1.0f / static_cast<float>(font->height());
+    AddGlyph(out, Rect(c.x - width * 0.5f, c.y - height * 0.5f, width, height),
+             {g->x0 * inverseWidth, g->y0 * inverseHeight}, {g->x1 * inverseWidth, g->y1 * inverseHeight}, colour,
+             toWorld, snapToPixels && AxisAligned(toWorld), UiTexture{UiTexture::Kind::Font, nullptr, font});
 }
 
-void CanvasGeometryBuilder::AddFallbackText(UiGeometry& out, const std::string& text, const Color& colour, const Rect& rect,
-                                            const Matrix4x4& toWorld, float pixelsPerUnit, bool snapToPixels) {
+void CanvasGeometryBuilder::AddFallbackText(UiGeometry& out, const std::string& text, const Color& colour,
+                                            const Rect& rect, const Matrix4x4& toWorld, float pixelsPerUnit,
+                                            bool snapToPixels) {
     if (text.empty()) return;
     // As large as reads well in the icon's box, smaller where the word is wider than the box.
     constexpr float kShareOfHeight = 0.42f, kShareOfWidth = 0.92f;
@@ -231,12 +238,13 @@ void CanvasGeometryBuilder::AddFallbackText(UiGeometry& out, const std::string& 
         const float width = MeasureWidth(*font, text, size);
         if (width > rect.width * kShareOfWidth) size *= rect.width * kShareOfWidth / width;
     }
-    AddString(out, text, size, FontStyle::Bold, TextAnchor::MiddleCenter, colour, rect, toWorld, pixelsPerUnit, snapToPixels);
+    AddString(out, text, size, FontStyle::Bold, TextAnchor::MiddleCenter, colour, rect, toWorld, pixelsPerUnit,
+              snapToPixels);
 }
 
 void CanvasGeometryBuilder::AddString(UiGeometry& out, const std::string& text, float fontSize, FontStyle style,
-                                      TextAnchor alignment, const Color& colour, const Rect& rect, const Matrix4x4& toWorld,
-                                      float pixelsPerUnit, bool snapToPixels) {
+                                      TextAnchor alignment, const Color& colour, const Rect& rect,
+                                      const Matrix4x4& toWorld, float pixelsPerUnit, bool snapToPixels) {
     if (text.empty() || fontSize <= 0.0f) return;
     const Bake bake = BakeFor(fontSize, pixelsPerUnit);
     const FontAtlas* font = FontLibrary::Atlas(bake.pixels, style);
@@ -246,7 +254,8 @@ void CanvasGeometryBuilder::AddString(UiGeometry& out, const std::string& text, 
 
     const UiTexture texture{UiTexture::Kind::Font, nullptr, font};
     const bool snap = snapToPixels && AxisAligned(toWorld);
-    for (const GlyphQuad& g : m_glyphs) AddGlyph(out, g.box, g.uvTopLeft, g.uvBottomRight, colour, toWorld, snap, texture);
+    for (const GlyphQuad& g : m_glyphs)
+        AddGlyph(out, g.box, g.uvTopLeft, g.uvBottomRight, colour, toWorld, snap, texture);
 }
 
 }  // namespace engine

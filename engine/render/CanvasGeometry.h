@@ -35,8 +35,8 @@ FillPolygon ComputeFillPolygon(const Rect& rect, Image::Type type, Image::FillMe
 class CanvasGeometryBuilder {
 public:
     void AddImage(UiGeometry& out, const Image& image, const Rect& rect, const Matrix4x4& toWorld, float pixelsPerUnit);
-    void AddImageShadow(UiGeometry& out, const Shadow& shadow, const Image& image, const Rect& rect, const Matrix4x4& toWorld,
-                        float pixelsPerUnit);
+    void AddImageShadow(UiGeometry& out, const Shadow& shadow, const Image& image, const Rect& rect,
+                        const Matrix4x4& toWorld, float pixelsPerUnit);
     void AddText(UiGeometry& out, const Text& text, const Rect& rect, const Matrix4x4& toWorld, float pixelsPerUnit,
                  bool snapToPixels, const Color& colour);
     // Without the icon font (or the icon in it) the icon's fallback text takes its place.
@@ -47,7 +47,8 @@ private:
     void AddFallbackText(UiGeometry& out, const std::string& text, const Color& colour, const Rect& rect,
                          const Matrix4x4& toWorld, float pixelsPerUnit, bool snapToPixels);
     void AddString(UiGeometry& out, const std::string& text, float fontSize, FontStyle style, TextAnchor alignment,
-                   const Color& colour, const Rect& rect, const Matrix4x4& toWorld, float pixelsPerUnit, bool snapToPixels);
+                   const Color& colour, const Rect& rect, const Matrix4x4& toWorld, float pixelsPerUnit,
+                   bool snapToPixels);
 
     std::vector<GlyphQuad> m_glyphs;  // reused between texts
 };

@@ -39,7 +39,8 @@ void RoundedOutline(const Rect& rect, float radius, float grow, int segments, st
     points.clear();
     for (const Corner& c : corners) {
         for (int k = 0; k <= segments; ++k) {
-            const float degrees = c.startDegrees + (segments > 0 ? 90.0f * static_cast<float>(k) / static_cast<float>(segments) : 0.0f);
+            const float degrees =
+                c.startDegrees + (segments > 0 ? 90.0f * static_cast<float>(k) / static_cast<float>(segments) : 0.0f);
             const float radians = degrees * Mathf::Deg2Rad;
             points.emplace_back(c.x + r * std::cos(radians), c.y + r * std::sin(radians));
         }
@@ -82,7 +83,8 @@ void AddRoundedRect(UiGeometry& out, const Rect& rect, const RoundedFill& fill, 
         to.a *= Remaining(t1);
         for (std::size_t i = 0; i < inner.size(); ++i) {
             const std::size_t next = (i + 1) % inner.size();
-            const ColorVertex a = Vertex(inner[i], from, toWorld, uvFrame), b = Vertex(inner[next], from, toWorld, uvFrame);
+            const ColorVertex a = Vertex(inner[i], from, toWorld, uvFrame),
+                              b = Vertex(inner[next], from, toWorld, uvFrame);
             const ColorVertex c = Vertex(outer[next], to, toWorld, uvFrame), d = Vertex(outer[i], to, toWorld, uvFrame);
             out.AddTriangle(a, b, c, texture);
             out.AddTriangle(a, c, d, texture);

@@ -27,7 +27,7 @@ struct RoundedFill {
     float radius = 0.0f;   // clamped to half the shorter side
     float feather = 0.0f;  // in the rectangle's units
     int rings = 1;
-    int segments = 4;      // per corner, see CornerSegments
+    int segments = 4;  // per corner, see CornerSegments
 };
 
 // Appends the rounded rectangle in the space `toWorld` maps `rect`'s units to. Texture

@@ -8,7 +8,8 @@ void UiGeometry::Clear() {
     m_open = false;
 }
 
-void UiGeometry::AddTriangle(const ColorVertex& a, const ColorVertex& b, const ColorVertex& c, const UiTexture& texture) {
+void UiGeometry::AddTriangle(const ColorVertex& a, const ColorVertex& b, const ColorVertex& c,
+                             const UiTexture& texture) {
     if (!m_open || m_commands.empty() || !(m_commands.back().texture == texture)) {
         m_commands.push_back({texture, m_vertices.size(), 0});
         m_open = true;

@@ -101,11 +101,11 @@ struct FrameDrawList {
     // so a scene change does not flash another colour.
     Color background{0.19f, 0.30f, 0.47f, 1.0f};
 
-    std::vector<MeshDraw> opaque;       // grouped by material, then mesh
-    std::vector<MeshDraw> transparent;  // far to near
+    std::vector<MeshDraw> opaque;             // grouped by material, then mesh
+    std::vector<MeshDraw> transparent;        // far to near
     std::vector<ShadowCaster> shadowCasters;  // grouped by mesh
     WorldBox casterBounds;                    // around every caster; meaningless without casters
-    UiGeometry geometry;                // line ribbons first, then canvases
+    UiGeometry geometry;                      // line ribbons first, then canvases
     std::size_t lineCommandCount = 0;
     std::vector<CanvasDraw> worldCanvases;   // far to near
     std::vector<CanvasDraw> screenCanvases;  // by sorting order

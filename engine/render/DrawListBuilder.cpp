@@ -60,7 +60,8 @@ float DepthInView(const Matrix4x4& view, const Vector3& world) { return -view.Mu
 // Bake heights for glyphs drawn scaled (on world-space canvases, or animated) come from this
 // ladder, so that a notice growing or shrinking on screen reuses a handful of atlases instead of
 // baking one per frame.
-constexpr std::array<int, 19> kLadderBakeHeights = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192};
+constexpr std::array<int, 19> kLadderBakeHeights = {8,  10, 12, 14, 16, 20,  24,  28,  32, 40,
+                                                    48, 56, 64, 80, 96, 112, 128, 160, 192};
 
 // How many screen pixels one local unit of a world-space canvas element covers vertically at its
 // origin, seen through `viewProjection` on a viewport `viewportHeight` pixels tall.
@@ -79,7 +80,8 @@ float LadderPixelsPerUnit(float pixelsPerUnit, float size) {
     const float wanted = pixelsPerUnit * size;
     int best = kLadderBakeHeights.front();
     for (const int height : kLadderBakeHeights)
-        if (std::fabs(static_cast<float>(height) - wanted) < std::fabs(static_cast<float>(best) - wanted)) best = height;
+        if (std::fabs(static_cast<float>(height) - wanted) < std::fabs(static_cast<float>(best) - wanted))
+            best = height;
     return static_cast<float>(best) / size;
 }
 
@@ -87,8 +89,9 @@ float LadderPixelsPerUnit(float pixelsPerUnit, float size) {
 // (read off the rows of the view-projection matrix): false only when it lies wholly outside one.
 bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const Bounds& bounds) {
     const Vector3 centre = model.MultiplyPoint3x4(bounds.center);
-    const float scale = std::max({model.MultiplyVector(Vector3::right()).magnitude(), model.MultiplyVector(Vector3::up()).magnitude(),
-                                  model.MultiplyVector(Vector3::forward()).magnitude()});
+    const float scale =
+        std::max({model.MultiplyVector(Vector3::right()).magnitude(), model.MultiplyVector(Vector3::up()).magnitude(),
+                  model.MultiplyVector(Vector3::forward()).magnitude()});
     const float radius = bounds.size.magnitude() * 0.5f * scale;
     const Vector4 w = viewProjection.GetRow(3);
     for (int row = 0; row < 3; ++row) {
@@ -106,9 +109,10 @@ bool MayBeVisible(const Matrix4x4& viewProjection, const Matrix4x4& model, const
 WorldBox WorldBoundsOf(const Matrix4x4& model, const Bounds& bounds) {
     const Vector3 centre = model.MultiplyPoint3x4(bounds.center);
     const Vector3 half = bounds.size * 0.5f;
-    const Vector3 extent(std::fabs(model.m[0]) * half.x + std::fabs(model.m[4]) * half.y + std::fabs(model.m[8]) * half.z,
-                         std::fabs(model.m[1]) * half.x + std::fabs(model.m[5]) * half.y + std::fabs(model.m[9]) * half.z,
-                         std::fabs(model.m[2]) * half.x + std::fabs(model.m[6]) * half.y + std::fabs(model.m[10]) * half.z);
+    const Vector3 extent(
+        std::fabs(model.m[0]) * half.x + std::fabs(model.m[4]) * half.y + std::fabs(model.m[8]) * half.z,
+        std::fabs(model.m[1]) * half.x + std::fabs(model.m[5]) * half.y + std::fabs(model.m[9]) * half.z,
+        std::fabs(model.m[2]) * half.x + std::fabs(model.m[6]) * half.y + std::fabs(model.m[10]) * half.z);
     return {centre - extent, centre + extent};
 }
 
@@ -239,11 +243,13 @@ void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& objec
     if (const auto* rect = object.GetComponent<RectTransform>()) {
         const Rect r = rect->rect();
         const Matrix4x4 local = object.transform().localToWorldMatrix();
-        if (const auto* selectable = object.GetComponent<Selectable>(); selectable && selectable->isActiveAndEnabled()) {
+        if (const auto* selectable = object.GetComponent<Selectable>();
+            selectable && selectable->isActiveAndEnabled()) {
             // A held control and everything on it shrink about its centre.
             if (const float s = selectable->pressScaleNow(); s != 1.0f) {
                 const Vector3 c = (visual * local).MultiplyPoint3x4(Vector3(r.center().x, r.center().y, 0.0f));
-                visual = Matrix4x4::Translate(c) * Matrix4x4::Scale(Vector3(s, s, s)) * Matrix4x4::Translate(-c) * visual;
+                visual =
+                    Matrix4x4::Translate(c) * Matrix4x4::Scale(Vector3(s, s, s)) * Matrix4x4::Translate(-c) * visual;
             }
         }
         const Matrix4x4 toWorld = visual * local;
@@ -265,19 +271,24 @@ void DrawListBuilder::AddCanvasElements(UiGeometry& out, const GameObject& objec
             return c;
         };
         const Matrix4x4 shadowToWorld =
-            shadow ? toWorld * Matrix4x4::Translate(Vector3(shadow->effectDistance().x, shadow->effectDistance().y, 0.0f)) : toWorld;
+            shadow
+                ? toWorld * Matrix4x4::Translate(Vector3(shadow->effectDistance().x, shadow->effectDistance().y, 0.0f))
+                : toWorld;
 
         for (const auto& component : object.components()) {
             if (const auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
                 if (shadow) m_canvasBuilder.AddImageShadow(out, *shadow, *image, r, toWorld, pixelsPerUnit);
                 m_canvasBuilder.AddImage(out, *image, r, toWorld, pixelsPerUnit);
-            } else if (const auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled() && text->fontSize() > 0) {
+            } else if (const auto* text = dynamic_cast<const Text*>(component.get());
+                       text && text->enabled() && text->fontSize() > 0) {
                 const float ppu = glyphPixelsPerUnit(static_cast<float>(text->fontSize()));
-                if (shadow) m_canvasBuilder.AddText(out, *text, r, shadowToWorld, ppu, atCanvasScale, shadowColour(*text));
+                if (shadow)
+                    m_canvasBuilder.AddText(out, *text, r, shadowToWorld, ppu, atCanvasScale, shadowColour(*text));
                 m_canvasBuilder.AddText(out, *text, r, toWorld, ppu, atCanvasScale, text->color());
             } else if (const auto* icon = dynamic_cast<const Icon*>(component.get()); icon && icon->enabled()) {
                 const float ppu = glyphPixelsPerUnit(std::min(r.width, r.height));
-                if (shadow) m_canvasBuilder.AddIcon(out, *icon, r, shadowToWorld, ppu, atCanvasScale, shadowColour(*icon));
+                if (shadow)
+                    m_canvasBuilder.AddIcon(out, *icon, r, shadowToWorld, ppu, atCanvasScale, shadowColour(*icon));
                 m_canvasBuilder.AddIcon(out, *icon, r, toWorld, ppu, atCanvasScale, icon->color());
             }
         }

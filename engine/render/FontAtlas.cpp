@@ -105,13 +105,21 @@ struct Face {
 };
 
 const Face& FaceOf(FontStyle style) {
-    static const Face kRegular{"DejaVuSans.ttf", "dejavu/", "fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null", true,
-                               "UI font (DejaVu Sans)", "text is not drawn"};
-    static const Face kBold{"DejaVuSans-Bold.ttf", "dejavu/", "fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null", true,
-                            "bold UI font (DejaVu Sans Bold)", "bold text is drawn regular"};
-    static const Face kIcons{"MaterialIcons-Regular.ttf", "material-design-icons-iconfont/",
-                             "fc-match -f '%{file}' 'Material Icons' 2>/dev/null", false,
-                             "icon font (Material Icons, package fonts-material-design-icons-iconfont)", "icons are drawn as text"};
+    static const Face kRegular{
+        "DejaVuSans.ttf",        "dejavu/",          "fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null", true,
+        "UI font (DejaVu Sans)", "text is not drawn"};
+    static const Face kBold{"DejaVuSans-Bold.ttf",
+                            "dejavu/",
+                            "fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null",
+                            true,
+                            "bold UI font (DejaVu Sans Bold)",
+                            "bold text is drawn regular"};
+    static const Face kIcons{"MaterialIcons-Regular.ttf",
+                             "material-design-icons-iconfont/",
+                             "fc-match -f '%{file}' 'Material Icons' 2>/dev/null",
+                             false,
+                             "icon font (Material Icons, package fonts-material-design-icons-iconfont)",
+                             "icons are drawn as text"};
     return style == FontStyle::Bold ? kBold : style == FontStyle::Icons ? kIcons : kRegular;
 }
 
@@ -130,7 +138,8 @@ std::vector<unsigned char> ReadFontFile(const std::filesystem::path& path) {
 class FaceAtlases {
 public:
     explicit FaceAtlases(FontStyle style) : m_style(style), m_file(ReadFontFile(FontLibrary::FindDefaultFont(style))) {
-        if (m_file.empty()) Log::Warning(std::string("no ") + FaceOf(style).what + " found; " + FaceOf(style).consequence);
+        if (m_file.empty())
+            Log::Warning(std::string("no ") + FaceOf(style).what + " found; " + FaceOf(style).consequence);
     }
 
     bool usable() const { return !m_file.empty() && !m_broken; }
@@ -146,7 +155,8 @@ public:
         } catch (const std::runtime_error& e) {
             m_atlases.erase(pixelHeight);
             m_broken = true;
-            Log::Warning(std::string(FaceOf(m_style).what) + " unusable: " + e.what() + "; " + FaceOf(m_style).consequence);
+            Log::Warning(std::string(FaceOf(m_style).what) + " unusable: " + e.what() + "; " +
+                         FaceOf(m_style).consequence);
             return nullptr;
         }
     }
@@ -180,10 +190,12 @@ std::filesystem::path FontLibrary::FindDefaultFont(FontStyle style) {
         const std::filesystem::path place = *OnlyFolder() / face.file;
         return std::filesystem::is_regular_file(place, ec) ? place : std::filesystem::path{};
     }
-    const std::array<std::filesystem::path, 3> known{std::filesystem::path("/usr/share/fonts/truetype/") / face.packageFolder,
-                                                     "/usr/share/fonts/TTF/", std::filesystem::path("/usr/share/fonts/") / face.packageFolder};
+    const std::array<std::filesystem::path, 3> known{
+        std::filesystem::path("/usr/share/fonts/truetype/") / face.packageFolder, "/usr/share/fonts/TTF/",
+        std::filesystem::path("/usr/share/fonts/") / face.packageFolder};
     for (const auto& folder : known)
-        if (const std::filesystem::path place = folder / face.file; std::filesystem::is_regular_file(place, ec)) return place;
+        if (const std::filesystem::path place = folder / face.file; std::filesystem::is_regular_file(place, ec))
+            return place;
     // Elsewhere fontconfig knows; the command is fixed text, nothing from outside goes into it.
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(face.fontconfigQuery, "r"), pclose);
     if (!pipe) return {};
@@ -192,7 +204,8 @@ std::filesystem::path FontLibrary::FindDefaultFont(FontStyle style) {
     const std::filesystem::path found(std::string(buffer.data(), length));
     // fontconfig answers with its nearest face when the one asked for is missing.
     const bool acceptable = face.anySubstitute || found.filename() == face.file;
-    return !found.empty() && acceptable && std::filesystem::is_regular_file(found, ec) ? found : std::filesystem::path{};
+    return !found.empty() && acceptable && std::filesystem::is_regular_file(found, ec) ? found
+                                                                                       : std::filesystem::path{};
 }
 
 const FontAtlas* FontLibrary::Atlas(int pixelHeight, FontStyle style) {

@@ -21,7 +21,8 @@ public:
     static std::span<const char32_t> Latin1();
 
     // Throws std::runtime_error when the data is not a font the baker can read.
-    FontAtlas(const std::vector<unsigned char>& fontFile, int pixelHeight, std::span<const char32_t> codePoints = Latin1());
+    FontAtlas(const std::vector<unsigned char>& fontFile, int pixelHeight,
+              std::span<const char32_t> codePoints = Latin1());
 
     int pixelHeight() const { return m_pixelHeight; }
     int width() const { return m_width; }

@@ -16,8 +16,8 @@ Vector3 SideAt(const Vector3& tangent, const Vector3& toCamera) {
     return side.normalized();
 }
 
-void AppendRibbon(const std::vector<Vector3>& points, bool loop, const LineRenderer& style, const Vector3& cameraPosition,
-                  const Color& tint, UiGeometry& out) {
+void AppendRibbon(const std::vector<Vector3>& points, bool loop, const LineRenderer& style,
+                  const Vector3& cameraPosition, const Color& tint, UiGeometry& out) {
     if (points.size() < 2) return;
     const std::size_t count = points.size() + (loop ? 1 : 0);
     auto point = [&](std::size_t i) -> const Vector3& { return points[i % points.size()]; };
@@ -37,7 +37,8 @@ void AppendRibbon(const std::vector<Vector3>& points, bool loop, const LineRende
         if (tangent.sqrMagnitude() < 0.5f) tangent = (i > 0 ? here - before : after - here).normalized();
 
         const float fraction = total > 0.0f ? travelled / total : 0.0f;
-        const Vector3 halfWidth = SideAt(tangent, (cameraPosition - here).normalized()) * (style.WidthAt(fraction) * 0.5f);
+        const Vector3 halfWidth =
+            SideAt(tangent, (cameraPosition - here).normalized()) * (style.WidthAt(fraction) * 0.5f);
         const Color colour = Color::LerpUnclamped(style.startColor(), style.endColor(), fraction) * tint;
         const ColorVertex left{here + halfWidth, {0.0f, fraction}, colour};
         const ColorVertex right{here - halfWidth, {1.0f, fraction}, colour};

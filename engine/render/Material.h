@@ -5,7 +5,8 @@
 #include "engine/render/ProceduralTextures.h"
 
 ENGINE_ENUM_NAMES(engine::ProceduralTexture, {"None", engine::ProceduralTexture::None},
-                  {"FloorTiles", engine::ProceduralTexture::FloorTiles}, {"Concrete", engine::ProceduralTexture::Concrete});
+                  {"FloorTiles", engine::ProceduralTexture::FloorTiles},
+                  {"Concrete", engine::ProceduralTexture::Concrete});
 
 namespace engine {
 

@@ -9,8 +9,8 @@ namespace {
 template <class T>
 void RequireVertexCount(const std::vector<T>& values, std::size_t vertexCount, const char* what) {
     if (!values.empty() && values.size() != vertexCount) {
-        throw std::invalid_argument(std::string("mesh ") + what + ": " + std::to_string(values.size()) +
-                                    " given for " + std::to_string(vertexCount) + " vertices");
+        throw std::invalid_argument(std::string("mesh ") + what + ": " + std::to_string(values.size()) + " given for " +
+                                    std::to_string(vertexCount) + " vertices");
     }
 }
 
@@ -28,8 +28,8 @@ void Mesh::Clear() {
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     for (const int index : m_triangles) {
         if (static_cast<std::size_t>(index) >= vertices.size()) {
-            throw std::invalid_argument("mesh vertices: the triangles use vertex " + std::to_string(index) + " but only " +
-                                        std::to_string(vertices.size()) + " vertices were given");
+            throw std::invalid_argument("mesh vertices: the triangles use vertex " + std::to_string(index) +
+                                        " but only " + std::to_string(vertices.size()) + " vertices were given");
         }
     }
     m_vertices = std::move(vertices);
@@ -41,7 +41,8 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
     if (triangles.size() % 3 != 0)
-        throw std::invalid_argument("mesh triangles: " + std::to_string(triangles.size()) + " indices is not a multiple of 3");
+        throw std::invalid_argument("mesh triangles: " + std::to_string(triangles.size()) +
+                                    " indices is not a multiple of 3");
     for (const int index : triangles) {
         if (index < 0 || static_cast<std::size_t>(index) >= m_vertices.size()) {
             throw std::invalid_argument("mesh triangles: index " + std::to_string(index) + " is outside the " +

@@ -11,7 +11,9 @@ namespace {
 
 Vector3 Around(float yaw, float radius, float y) { return {radius * std::sin(yaw), y, radius * std::cos(yaw)}; }
 
-float YawOf(int segment, int segments) { return 2.0f * Mathf::PI * static_cast<float>(segment) / static_cast<float>(segments); }
+float YawOf(int segment, int segments) {
+    return 2.0f * Mathf::PI * static_cast<float>(segment) / static_cast<float>(segments);
+}
 
 bool IsWhite(const Color& c) { return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f; }
 
@@ -73,14 +75,16 @@ void MeshBuilder::Revolve(const std::vector<std::pair<float, float>>& rings, int
 
 void MeshBuilder::Sphere(int segments, int rings) {
     std::vector<std::pair<float, float>> polar;
-    for (int i = 0; i <= rings; ++i) polar.emplace_back(Mathf::PI * static_cast<float>(i) / static_cast<float>(rings), 0.0f);
+    for (int i = 0; i <= rings; ++i)
+        polar.emplace_back(Mathf::PI * static_cast<float>(i) / static_cast<float>(rings), 0.0f);
     Revolve(polar, segments);
 }
 
 void MeshBuilder::Capsule(int segments, int capRings) {
     std::vector<std::pair<float, float>> polar;
     const float quarter = Mathf::PI * 0.5f;
-    for (int i = 0; i <= capRings; ++i) polar.emplace_back(quarter * static_cast<float>(i) / static_cast<float>(capRings), 0.5f);
+    for (int i = 0; i <= capRings; ++i)
+        polar.emplace_back(quarter * static_cast<float>(i) / static_cast<float>(capRings), 0.5f);
     for (int i = 0; i <= capRings; ++i)
         polar.emplace_back(quarter + quarter * static_cast<float>(i) / static_cast<float>(capRings), -0.5f);
     Revolve(polar, segments);
@@ -110,8 +114,8 @@ void MeshBuilder::RoundedCube(float radius, int subdivisions) {
     const float r = std::clamp(radius, 0.0f, 0.5f);
     const Vector3 inner(0.5f - r, 0.5f - r, 0.5f - r);
     const int side = subdivisions + 1;
-    for (const Vector3& n : {Vector3::up(), Vector3::down(), Vector3::right(), Vector3::left(), Vector3::forward(),
-                             Vector3::back()}) {
+    for (const Vector3& n :
+         {Vector3::up(), Vector3::down(), Vector3::right(), Vector3::left(), Vector3::forward(), Vector3::back()}) {
         const Vector3 v = std::fabs(n.y) < 0.5f ? Vector3::up() : Vector3::forward();
         const Vector3 u = Vector3::Cross(n, v);
         const int first = static_cast<int>(m_vertices.size());

@@ -23,6 +23,6 @@ public:
 }  // namespace engine
 
 // Registers `BuildFunction` (Mesh()) under the asset path `Path`.
-#define ENGINE_REGISTER_MESH(Path, BuildFunction)                                              \
+#define ENGINE_REGISTER_MESH(Path, BuildFunction)                                            \
     [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(s_registeredMesh_, __LINE__) = \
         ::engine::MeshLibrary::Register(Path, BuildFunction)

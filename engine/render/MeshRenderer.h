@@ -25,7 +25,9 @@ public:
     // here changes no other object. A renderer without materials gets one white material.
     const std::vector<std::shared_ptr<Material>>& materials();
     Material& material() { return *materials().front(); }
-    void SetMaterials(std::vector<std::shared_ptr<const Material>> materials) { SetSharedMaterials(std::move(materials)); }
+    void SetMaterials(std::vector<std::shared_ptr<const Material>> materials) {
+        SetSharedMaterials(std::move(materials));
+    }
 
     void Reflect(Fields& f) override {
         Behaviour::Reflect(f);

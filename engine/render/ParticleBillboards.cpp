@@ -38,7 +38,8 @@ void AppendParticleBillboards(const ParticleSystem& system, const Vector3& camer
         for (int i = 0; i < kCorners; ++i) {
             const auto [across, up] = Corners()[static_cast<std::size_t>(i)];
             hexagon[static_cast<std::size_t>(i)] = {particle.position + (cameraRight * across + cameraUp * up) * radius,
-                                                    {across * 0.5f + 0.5f, up * 0.5f + 0.5f}, colour};
+                                                    {across * 0.5f + 0.5f, up * 0.5f + 0.5f},
+                                                    colour};
         }
         out.AddFan(hexagon.data(), hexagon.size(), untextured);
     }

@@ -69,18 +69,18 @@ private:
     float Uniform(float low, float high);
 
     // Configuration.
-    float m_lifetime = 1.0f;           // seconds
-    float m_lifetimeSpread = 0.0f;     // share of the lifetime taken off at random (0..1)
-    Vector3 m_startVelocity{0, 1, 0};  // metres per second, in world space
-    Vector3 m_velocitySpread{1, 1, 1}; // ± metres per second on each axis, at random
+    float m_lifetime = 1.0f;            // seconds
+    float m_lifetimeSpread = 0.0f;      // share of the lifetime taken off at random (0..1)
+    Vector3 m_startVelocity{0, 1, 0};   // metres per second, in world space
+    Vector3 m_velocitySpread{1, 1, 1};  // ± metres per second on each axis, at random
     Vector3 m_gravity{0, -9.81f, 0};
-    float m_drag = 0.0f;               // share of the velocity lost per second
+    float m_drag = 0.0f;  // share of the velocity lost per second
     Color m_startColor = Color::white();
     Color m_endColor{1, 1, 1, 0};
-    float m_startSize = 0.2f;          // metres across
+    float m_startSize = 0.2f;  // metres across
     float m_endSize = 0.0f;
-    float m_spawnRadius = 0.0f;        // new particles start this far from the point, at random
-    float m_emissionRate = 0.0f;       // per second while emitting
+    float m_spawnRadius = 0.0f;   // new particles start this far from the point, at random
+    float m_emissionRate = 0.0f;  // per second while emitting
     bool m_emitting = false;
     int m_maxParticles = 200;
 

@@ -15,9 +15,9 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 24;       // around the y axis
-constexpr int kSphereRings = 16;    // pole to pole
-constexpr int kCapsuleCapRings = 8; // pole to equator, per end
+constexpr int kSegments = 24;        // around the y axis
+constexpr int kSphereRings = 16;     // pole to pole
+constexpr int kCapsuleCapRings = 8;  // pole to equator, per end
 constexpr int kPlaneCells = 10;
 constexpr std::string_view kPrefix = "Primitives/";
 

@@ -31,7 +31,8 @@ float ValueNoise(float u, float v, int cells, std::uint32_t salt) {
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
     auto at = [&](int cx, int cy) {
-        return Hash(static_cast<std::uint32_t>((cx % cells + cells) % cells), static_cast<std::uint32_t>((cy % cells + cells) % cells), salt);
+        return Hash(static_cast<std::uint32_t>((cx % cells + cells) % cells),
+                    static_cast<std::uint32_t>((cy % cells + cells) % cells), salt);
     };
     const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -85,7 +86,8 @@ FrameImage MakeConcrete() {
         for (int x = 0; x < kSize; ++x) {
             const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
             const float blotches = 0.6f * ValueNoise(u, v, 4, 11) + 0.4f * ValueNoise(u, v, 16, 13);
-            const float speckle = Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 17) < 0.03f ? -0.06f : 0.0f;
+            const float speckle =
+                Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 17) < 0.03f ? -0.06f : 0.0f;
             const float value = 0.88f + 0.12f * blotches + speckle;
             Put(image, x, y, value, value, value);
         }

@@ -45,7 +45,8 @@ bool InsideClipVolume(const Matrix4x4& viewProjection, const Vector3& p) {
 std::array<Vector3, 8> Corners(const WorldBox& box) {
     std::array<Vector3, 8> corners;
     for (int i = 0; i < 8; ++i)
-        corners[static_cast<std::size_t>(i)] = {i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y, i & 4 ? box.max.z : box.min.z};
+        corners[static_cast<std::size_t>(i)] = {i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                                                i & 4 ? box.max.z : box.min.z};
     return corners;
 }
 
@@ -107,7 +108,8 @@ std::optional<ShadowView> FitShadowView(const Matrix4x4& cameraViewProjection, c
     // View space looks down -z: the nearest caster to the sun has the largest z.
     const float nearPlane = -sceneHi.z - kDepthMargin, farPlane = -sceneLo.z + kDepthMargin;
     ShadowView view;
-    view.viewProjection = Matrix4x4::Orthographic(left, left + extent, bottom, bottom + extent, nearPlane, farPlane) * lightView;
+    view.viewProjection =
+        Matrix4x4::Orthographic(left, left + extent, bottom, bottom + extent, nearPlane, farPlane) * lightView;
     view.texelMetres = texel;
     return view;
 }

@@ -119,18 +119,18 @@ void LayoutText(const FontAtlas& font, std::string_view utf8, float fontSize, co
 
     const float lineHeight = font.lineHeight() * scale;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    const float top = Row(alignment) == 0 ? rect.yMax()
-                    : Row(alignment) == 1 ? rect.center().y + blockHeight * 0.5f
-                                          : rect.yMin() + blockHeight;
+    const float top = Row(alignment) == 0   ? rect.yMax()
+                      : Row(alignment) == 1 ? rect.center().y + blockHeight * 0.5f
+                                            : rect.yMin() + blockHeight;
     const float inverseWidth = 1.0f / static_cast<float>(font.width());
     const float inverseHeight = 1.0f / static_cast<float>(font.height());
 
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
         const float lineWidth = line.width * scale;
-        float penX = Column(alignment) == 0 ? rect.xMin()
-                   : Column(alignment) == 1 ? rect.center().x - lineWidth * 0.5f
-                                            : rect.xMax() - lineWidth;
+        float penX = Column(alignment) == 0   ? rect.xMin()
+                     : Column(alignment) == 1 ? rect.center().x - lineWidth * 0.5f
+                                              : rect.xMax() - lineWidth;
         const float baseline = top - static_cast<float>(n) * lineHeight - font.ascent() * scale;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const FontAtlas::Glyph& g = font.glyph(text[i]);
@@ -139,7 +139,8 @@ void LayoutText(const FontAtlas& font, std::string_view utf8, float fontSize, co
                 const float boxTop = baseline - g.yOffset * scale;
                 const float width = (g.x1 - g.x0) * scale;
                 const float height = (g.y1 - g.y0) * scale;
-                out.push_back({Rect(left, boxTop - height, width, height), {g.x0 * inverseWidth, g.y0 * inverseHeight},
+                out.push_back({Rect(left, boxTop - height, width, height),
+                               {g.x0 * inverseWidth, g.y0 * inverseHeight},
                                {g.x1 * inverseWidth, g.y1 * inverseHeight}});
             }
             penX += g.advance * scale;

@@ -53,9 +53,7 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     Suspend(h, RoutineTask::Wait::RealTime).until = Time::unscaledTimePrecise() + seconds;
 }
 
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineTask::Wait::PhysicsStep);
-}
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const { Suspend(h, RoutineTask::Wait::PhysicsStep); }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
     std::unique_ptr<std::function<bool()>> owned(m_predicate);

@@ -38,7 +38,11 @@ public:
     ~Routine();
 
     bool valid() const { return static_cast<bool>(m_handle); }
-    Handle release() { Handle h = m_handle; m_handle = {}; return h; }
+    Handle release() {
+        Handle h = m_handle;
+        m_handle = {};
+        return h;
+    }
 
     // co_await a routine: it becomes the running step of the same task.
     bool await_ready() const noexcept { return !m_handle; }

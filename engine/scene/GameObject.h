@@ -79,7 +79,6 @@ private:
     std::size_t m_worldIndex = 0;
 };
 
-
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
@@ -145,7 +144,6 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     }
     return nullptr;
 }
-
 
 template <class T>
 T* Component::GetComponent() const {

@@ -20,8 +20,8 @@ public:
 
     void Reset(T* object = nullptr) {
         m_object = object;
-        m_token = object ? std::weak_ptr<Object*>(static_cast<const Object*>(object)->m_token)
-                         : std::weak_ptr<Object*>();
+        m_token =
+            object ? std::weak_ptr<Object*>(static_cast<const Object*>(object)->m_token) : std::weak_ptr<Object*>();
     }
 
     T* Get() const { return m_token.expired() ? nullptr : m_object; }

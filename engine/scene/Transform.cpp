@@ -17,21 +17,15 @@ std::uint64_t s_parentingVersion = 0;
 
 std::uint64_t Transform::parentingVersion() { return s_parentingVersion; }
 
-Vector3 Transform::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
-}
+Vector3 Transform::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
 
-Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
-}
+Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 
 Vector3 Transform::lossyScale() const {
     return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q);
@@ -141,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const std::uint64_t after = version();
     m_version += (after > before ? 0 : before - after) + 1;
     ++s_changeCount;
+    MovedTransforms::Record(*this);
     World::Get().RefreshActivation(go);
 }
 

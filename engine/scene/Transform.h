@@ -8,6 +8,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/ComponentBase.h"
+#include "engine/scene/MovedTransforms.h"
 
 namespace engine {
 
@@ -15,12 +16,23 @@ namespace engine {
 // World values are derived on demand from the chain of parents.
 class Transform : public Component {
 public:
+    ~Transform() override { MovedTransforms::Forget(*this); }
+
     const Vector3& localPosition() const { return m_localPosition; }
     const Quaternion& localRotation() const { return m_localRotation; }
     const Vector3& localScale() const { return m_localScale; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; Touch(); }
-    void SetLocalRotation(const Quaternion& q) { m_localRotation = q; Touch(); }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; Touch(); }
+    void SetLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        m_localRotation = q;
+        Touch();
+    }
+    void SetLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -80,9 +92,11 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class MovedTransforms;
     void Touch() {
         ++m_version;
         ++s_changeCount;
+        MovedTransforms::Record(*this);
     }
     void DetachFromParent();
 
@@ -92,6 +106,7 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     std::uint64_t m_version = 0;
+    std::uint64_t m_movedSeq = 0;  // this transform's entry in the log of moved transforms, if any
     static inline std::uint64_t s_changeCount = 0;
 };
 

@@ -67,7 +67,8 @@ void World::Wake(GameObject& root, Scene* scene) {
     const bool parentActive = !root.transform().parent() || root.transform().parent()->gameObject().activeInHierarchy();
     for (GameObject* go : order) {
         const Transform* p = go->transform().parent();
-        go->m_activeInHierarchy = go->m_activeSelf && (go == &root ? parentActive : p->gameObject().m_activeInHierarchy);
+        go->m_activeInHierarchy =
+            go->m_activeSelf && (go == &root ? parentActive : p->gameObject().m_activeInHierarchy);
     }
     std::vector<Ref<Behaviour>> toActivate;
     for (GameObject* go : order) {
@@ -296,8 +297,8 @@ void World::ReportHookException(const Behaviour& behaviour, const char* hook, st
 }
 
 std::size_t World::liveObjectCount() const {
-    return static_cast<std::size_t>(std::count_if(m_objects.begin(), m_objects.end(),
-                                                  [](const auto& o) { return o && !o->isTemplate(); }));
+    return static_cast<std::size_t>(
+        std::count_if(m_objects.begin(), m_objects.end(), [](const auto& o) { return o && !o->isTemplate(); }));
 }
 
 void World::Clear() {

@@ -144,14 +144,20 @@ void World::ForEachLive(bool includeInactive, F&& visit) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    ForEachLive<T>(includeInactive, [&](T* found) { out.push_back(found); return true; });
+    ForEachLive<T>(includeInactive, [&](T* found) {
+        out.push_back(found);
+        return true;
+    });
     return out;
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     T* first = nullptr;
-    ForEachLive<T>(includeInactive, [&](T* found) { first = found; return false; });
+    ForEachLive<T>(includeInactive, [&](T* found) {
+        first = found;
+        return false;
+    });
     return first;
 }
 

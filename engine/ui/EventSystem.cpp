@@ -20,7 +20,8 @@ ENGINE_REGISTER_COMPONENT(EventSystem, "EventSystem");
 
 namespace {
 
-[[maybe_unused]] const bool s_installed = (PlayerLoop::SetSystem(FrameStage::UIEvents, &EventSystem::ProcessFrame), true);
+[[maybe_unused]] const bool s_installed =
+    (PlayerLoop::SetSystem(FrameStage::UIEvents, &EventSystem::ProcessFrame), true);
 
 void LayoutTree(Transform& t) {
     if (auto* rt = t.gameObject().GetComponent<RectTransform>()) rt->Apply();

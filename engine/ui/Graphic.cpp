@@ -10,23 +10,28 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
-ENGINE_ENUM_NAMES(engine::Image::Type, {"Simple", engine::Image::Type::Simple}, {"Filled", engine::Image::Type::Filled});
+ENGINE_ENUM_NAMES(engine::Image::Type, {"Simple", engine::Image::Type::Simple},
+                  {"Filled", engine::Image::Type::Filled});
 ENGINE_ENUM_NAMES(engine::Image::FillMethod, {"Horizontal", engine::Image::FillMethod::Horizontal},
-                  {"Vertical", engine::Image::FillMethod::Vertical}, {"Radial360", engine::Image::FillMethod::Radial360});
+                  {"Vertical", engine::Image::FillMethod::Vertical},
+                  {"Radial360", engine::Image::FillMethod::Radial360});
 ENGINE_ENUM_NAMES(engine::TextAnchor, {"UpperLeft", engine::TextAnchor::UpperLeft},
                   {"UpperCenter", engine::TextAnchor::UpperCenter}, {"UpperRight", engine::TextAnchor::UpperRight},
                   {"MiddleLeft", engine::TextAnchor::MiddleLeft}, {"MiddleCenter", engine::TextAnchor::MiddleCenter},
                   {"MiddleRight", engine::TextAnchor::MiddleRight}, {"LowerLeft", engine::TextAnchor::LowerLeft},
                   {"LowerCenter", engine::TextAnchor::LowerCenter}, {"LowerRight", engine::TextAnchor::LowerRight});
-ENGINE_ENUM_NAMES(engine::IconGlyph, {"Settings", engine::IconGlyph::Settings}, {"VolumeUp", engine::IconGlyph::VolumeUp},
-                  {"VolumeOff", engine::IconGlyph::VolumeOff}, {"Vibration", engine::IconGlyph::Vibration},
-                  {"VibrationOff", engine::IconGlyph::VibrationOff}, {"Key", engine::IconGlyph::Key},
-                  {"People", engine::IconGlyph::People}, {"Person", engine::IconGlyph::Person}, {"Flag", engine::IconGlyph::Flag},
-                  {"Close", engine::IconGlyph::Close}, {"Play", engine::IconGlyph::Play}, {"Replay", engine::IconGlyph::Replay},
-                  {"ArrowForward", engine::IconGlyph::ArrowForward}, {"Check", engine::IconGlyph::Check},
-                  {"Star", engine::IconGlyph::Star}, {"Trophy", engine::IconGlyph::Trophy}, {"Lock", engine::IconGlyph::Lock},
-                  {"LockOpen", engine::IconGlyph::LockOpen}, {"Info", engine::IconGlyph::Info}, {"Mail", engine::IconGlyph::Mail},
-                  {"Home", engine::IconGlyph::Home}, {"Coin", engine::IconGlyph::Coin}, {"Upgrade", engine::IconGlyph::Upgrade},
+ENGINE_ENUM_NAMES(engine::IconGlyph, {"Settings", engine::IconGlyph::Settings},
+                  {"VolumeUp", engine::IconGlyph::VolumeUp}, {"VolumeOff", engine::IconGlyph::VolumeOff},
+                  {"Vibration", engine::IconGlyph::Vibration}, {"VibrationOff", engine::IconGlyph::VibrationOff},
+                  {"Key", engine::IconGlyph::Key}, {"People", engine::IconGlyph::People},
+                  {"Person", engine::IconGlyph::Person}, {"Flag", engine::IconGlyph::Flag},
+                  {"Close", engine::IconGlyph::Close}, {"Play", engine::IconGlyph::Play},
+                  {"Replay", engine::IconGlyph::Replay}, {"ArrowForward", engine::IconGlyph::ArrowForward},
+                  {"Check", engine::IconGlyph::Check}, {"Star", engine::IconGlyph::Star},
+                  {"Trophy", engine::IconGlyph::Trophy}, {"Lock", engine::IconGlyph::Lock},
+                  {"LockOpen", engine::IconGlyph::LockOpen}, {"Info", engine::IconGlyph::Info},
+                  {"Mail", engine::IconGlyph::Mail}, {"Home", engine::IconGlyph::Home},
+                  {"Coin", engine::IconGlyph::Coin}, {"Upgrade", engine::IconGlyph::Upgrade},
                   {"Gift", engine::IconGlyph::Gift}, {"Shirt", engine::IconGlyph::Shirt});
 
 namespace engine {

@@ -8,8 +8,31 @@ namespace engine {
 
 // The pictures the UI draws from the icon font.
 enum class IconGlyph {
-    Settings, VolumeUp, VolumeOff, Vibration, VibrationOff, Key, People, Person, Flag, Close, Play,
-    Replay, ArrowForward, Check, Star, Trophy, Lock, LockOpen, Info, Mail, Home, Coin, Upgrade, Gift, Shirt
+    Settings,
+    VolumeUp,
+    VolumeOff,
+    Vibration,
+    VibrationOff,
+    Key,
+    People,
+    Person,
+    Flag,
+    Close,
+    Play,
+    Replay,
+    ArrowForward,
+    Check,
+    Star,
+    Trophy,
+    Lock,
+    LockOpen,
+    Info,
+    Mail,
+    Home,
+    Coin,
+    Upgrade,
+    Gift,
+    Shirt
 };
 
 // One icon, as large as fits its rectangle and centred in it. Where the icon font is not

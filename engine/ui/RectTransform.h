@@ -20,11 +20,26 @@ public:
     Vector2 pivot() const { return m_Pivot; }
     Vector2 sizeDelta() const { return m_SizeDelta; }
     Vector2 anchoredPosition();
-    void SetAnchorMin(Vector2 v) { m_AnchorMin = v; Apply(); }
-    void SetAnchorMax(Vector2 v) { m_AnchorMax = v; Apply(); }
-    void SetPivot(Vector2 v) { m_Pivot = v; Apply(); }
-    void SetSizeDelta(Vector2 v) { m_SizeDelta = v; Apply(); }
-    void SetAnchoredPosition(Vector2 v) { m_AnchoredPosition = v; Apply(); }
+    void SetAnchorMin(Vector2 v) {
+        m_AnchorMin = v;
+        Apply();
+    }
+    void SetAnchorMax(Vector2 v) {
+        m_AnchorMax = v;
+        Apply();
+    }
+    void SetPivot(Vector2 v) {
+        m_Pivot = v;
+        Apply();
+    }
+    void SetSizeDelta(Vector2 v) {
+        m_SizeDelta = v;
+        Apply();
+    }
+    void SetAnchoredPosition(Vector2 v) {
+        m_AnchoredPosition = v;
+        Apply();
+    }
     void SetSizeWithCurrentAnchors(Vector2 size);
 
     // The element's rectangle in its own local space (relative to its pivot).

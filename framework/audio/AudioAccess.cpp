@@ -5,7 +5,8 @@ namespace PXCore {
 
 void AudioAccess::PlaySFX(const PXAudio::AudioClipReference& clipRef, int delay, bool force, bool looping,
                           Callback callback, int channel, float pitch) const {
-    if (auto* manager = audioManager()) manager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
+    if (auto* manager = audioManager())
+        manager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
 }
 
 void AudioAccess::PlayMusic(const PXAudio::AudioClipReference& clipRef, int delay, bool force, bool looping,

@@ -141,10 +141,9 @@ const ::PXAudio::AudioSoundList* AudioManager::AudioSoundList() const {
 
 void AudioManager::UpdateChannels() {
     if (!m_delegate || !m_mixer) return;
-    const std::string& snapshot = m_musicEnabled ? (m_sfxEnabled ? m_delegate->GetAllSnapshot()
-                                                                 : m_delegate->GetMusicSnapshot())
-                                                 : (m_sfxEnabled ? m_delegate->GetSFXSnapshot()
-                                                                 : m_delegate->GetNoneSnapshot());
+    const std::string& snapshot = m_musicEnabled
+                                      ? (m_sfxEnabled ? m_delegate->GetAllSnapshot() : m_delegate->GetMusicSnapshot())
+                                      : (m_sfxEnabled ? m_delegate->GetSFXSnapshot() : m_delegate->GetNoneSnapshot());
     m_mixer->TransitionToSnapshot(snapshot, 0.0f);
 }
 

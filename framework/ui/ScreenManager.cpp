@@ -32,9 +32,7 @@ engine::Vector2 ScreenManager::GetCanvasResolution() const {
     return canvas->size();
 }
 
-Screen* ScreenManager::GetCurrentScreen() const {
-    return m_screenStack.empty() ? nullptr : m_screenStack.back().Get();
-}
+Screen* ScreenManager::GetCurrentScreen() const { return m_screenStack.empty() ? nullptr : m_screenStack.back().Get(); }
 
 Screen& ScreenManager::GetScreenModel(const std::string& path) const {
     const engine::GameObject* screenTemplate = engine::Resources::Load(path);

@@ -196,7 +196,8 @@ void AutoplayDriver::Press(engine::Vector2 direction) {
         m_fingerDown = true;
         return;
     }
-    engine::Input::PointerMove(kFinger, centre + direction * (kSteerReach * static_cast<float>(engine::Screen::width())));
+    engine::Input::PointerMove(kFinger,
+                               centre + direction * (kSteerReach * static_cast<float>(engine::Screen::width())));
 }
 
 bool AutoplayDriver::Holding() {

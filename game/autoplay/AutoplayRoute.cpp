@@ -19,7 +19,9 @@ void AutoplayRoute::Reflect(engine::Fields& f) {
     f("m_holds", m_holds);
 }
 
-engine::Vector3 AutoplayRoute::WorldPoint(const engine::Vector3& local) const { return transform().TransformPoint(local); }
+engine::Vector3 AutoplayRoute::WorldPoint(const engine::Vector3& local) const {
+    return transform().TransformPoint(local);
+}
 
 std::vector<engine::Vector3> AutoplayRoute::WorldWaypoints() const {
     std::vector<engine::Vector3> out;

@@ -86,7 +86,8 @@ void Character::Ragdoll(bool ragdoll) {
 
 void Character::ApplyForceToRagdoll(const engine::Vector3& direction, float strength) {
     for (const auto& ref : m_ragdollRigidBodies) {
-        if (engine::Rigidbody* body = ref.Get()) body->AddForce(direction * strength, engine::ForceMode::VelocityChange);
+        if (engine::Rigidbody* body = ref.Get())
+            body->AddForce(direction * strength, engine::ForceMode::VelocityChange);
     }
 }
 

@@ -96,8 +96,8 @@ void FieldOfView::FindVisibleTargets() {
 }
 
 void FieldOfView::ThrowRayCast(const engine::Vector3& direction, float distance) {
-    const auto hit = engine::Physics::Raycast(transform().position(), direction, distance,
-                                              engine::LayerMask::DefaultRaycastLayers);
+    const auto hit =
+        engine::Physics::Raycast(transform().position(), direction, distance, engine::LayerMask::DefaultRaycastLayers);
     if (!hit || !hit->collider) return;
     const engine::GameObject& seen = hit->collider->gameObject();
     ::Player* player = RegisteredPlayer();
@@ -146,8 +146,8 @@ void FieldOfView::DrawFieldOfView() {
     for (int i = 0; i <= rayCount; ++i) {
         const ViewCastInfo current = ViewCast(fan, yaw - m_viewAngle / 2.0f + step * static_cast<float>(i));
         if (i > 0) {
-            const bool thresholdExceeded = previous.hit && current.hit &&
-                                           std::fabs(previous.dst - current.dst) > m_edgeDstThreshold;
+            const bool thresholdExceeded =
+                previous.hit && current.hit && std::fabs(previous.dst - current.dst) > m_edgeDstThreshold;
             if (previous.hit != current.hit || thresholdExceeded) {
                 const EdgeInfo edge = FindEdge(fan, previous, current);
                 if (edge.pointA != engine::Vector3::zero()) viewPoints.push_back(edge.pointA);

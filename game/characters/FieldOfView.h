@@ -74,7 +74,8 @@ private:
     // The drawing rays of one frame all leave the eye within the view radius: they share one fan.
     engine::RayFan EyeFan() const;
     ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
-    EdgeInfo FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
+    EdgeInfo FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,
+                      const ViewCastInfo& maxViewCast) const;
     engine::Routine FindTargetsWithDelay();
     void HandOver(Character* target);
     float WorldYaw() const;

@@ -52,10 +52,14 @@ void Guard::Awake() {
     m_stateMachine.emplace(States::COUNT);
     PXGameplay::StateMachine& machine = *m_stateMachine;
     machine.RegisterState(States::WAITING_START_GAME);
-    machine.RegisterState(States::IDLE, [this] { IdleOnEnter(); }, [this] { IdleOnUpdate(); });
-    machine.RegisterState(States::PATROL, [this] { PatrolOnEnter(); }, [this] { PatrolOnUpdate(); });
-    machine.RegisterState(States::REACH_POINT, [this] { ReachPointOnEnter(); }, [this] { ReachPointOnUpdate(); });
-    machine.RegisterState(States::ATTACK, [this] { AttackOnEnter(); }, [this] { AttackOnUpdate(); });
+    machine.RegisterState(
+        States::IDLE, [this] { IdleOnEnter(); }, [this] { IdleOnUpdate(); });
+    machine.RegisterState(
+        States::PATROL, [this] { PatrolOnEnter(); }, [this] { PatrolOnUpdate(); });
+    machine.RegisterState(
+        States::REACH_POINT, [this] { ReachPointOnEnter(); }, [this] { ReachPointOnUpdate(); });
+    machine.RegisterState(
+        States::ATTACK, [this] { AttackOnEnter(); }, [this] { AttackOnUpdate(); });
     machine.RegisterState(States::DEAD, [this] { DeadOnEnter(); });
     machine.RegisterState(States::PLAYER_CAPTURED, [this] { PlayerCapturedOnEnter(); });
 }

@@ -55,8 +55,10 @@ void Player::Awake() {
     machine.RegisterState(States::IDLE);
     machine.RegisterState(States::MOVEMENT, [this] { MovementOnEnter(); });
     machine.RegisterState(States::DEAD, [this] { DeadOnEnter(); });
-    machine.RegisterState(States::ATTACK, [this] { AttackOnEnter(); }, [this] { AttackOnUpdate(); });
-    machine.RegisterState(States::WIN_RUN, [this] { WinRunOnEnter(); }, [this] { WinRunOnUpdate(); });
+    machine.RegisterState(
+        States::ATTACK, [this] { AttackOnEnter(); }, [this] { AttackOnUpdate(); });
+    machine.RegisterState(
+        States::WIN_RUN, [this] { WinRunOnEnter(); }, [this] { WinRunOnUpdate(); });
     machine.RegisterState(States::WIN, [this] { WinOnEnter(); });
 }
 

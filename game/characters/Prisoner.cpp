@@ -38,8 +38,10 @@ void Prisoner::Awake() {
     PXGameplay::StateMachine& machine = *m_stateMachine;
     machine.RegisterState(States::WAITING_START_GAME, [this] { IdleOnEnter(); });
     machine.RegisterState(States::IDLE, [this] { IdleOnEnter(); });
-    machine.RegisterState(States::FOLLOW, [this] { FollowOnEnter(); }, [this] { FollowOnUpdate(); });
-    machine.RegisterState(States::ATTACK, [this] { AttackOnEnter(); }, [this] { AttackOnUpdate(); });
+    machine.RegisterState(
+        States::FOLLOW, [this] { FollowOnEnter(); }, [this] { FollowOnUpdate(); });
+    machine.RegisterState(
+        States::ATTACK, [this] { AttackOnEnter(); }, [this] { AttackOnUpdate(); });
     machine.RegisterState(States::DEAD, [this] { DeadOnEnter(); });
 }
 
@@ -106,7 +108,8 @@ void Prisoner::FollowOnEnter() {
 
 void Prisoner::FollowOnUpdate() {
     GameManager* manager = GameManager::Instance();
-    if (const ::Player* player = manager ? manager->Player() : nullptr) transform().LookAt(player->transform().position());
+    if (const ::Player* player = manager ? manager->Player() : nullptr)
+        transform().LookAt(player->transform().position());
     if (MainBody().velocity().magnitude() < RUN_SPEED) {
         PlayIdleAnimation();
     } else {

@@ -36,8 +36,8 @@ void InfinityControls::Awake() {
 Vector3 InfinityControls::PointerViewportPosition() const {
     const Vector3 screen = engine::Input::mousePosition();
     if (const engine::Camera* camera = m_camera.Get()) return camera->ScreenToViewportPoint(screen);
-    return {screen.x / static_cast<float>(engine::Screen::width()), screen.y / static_cast<float>(engine::Screen::height()),
-            0.0f};
+    return {screen.x / static_cast<float>(engine::Screen::width()),
+            screen.y / static_cast<float>(engine::Screen::height()), 0.0f};
 }
 
 void InfinityControls::Update() {

@@ -15,5 +15,6 @@ void SwipeHop::Reflect(engine::Fields& f) {
 }
 
 void SwipeHop::Hop(const engine::Vector3& direction) {
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->AddForce(direction * m_speed, engine::ForceMode::VelocityChange);
+    if (auto* body = GetComponent<engine::Rigidbody>())
+        body->AddForce(direction * m_speed, engine::ForceMode::VelocityChange);
 }

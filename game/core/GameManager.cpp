@@ -54,9 +54,12 @@ void GameManager::CreateScene() {
     m_currentLevel = PXGameplay::GameProgressManager::CurrentLevel();
     m_stageLoading = true;
     engine::Ref<GameManager> self(this);
-    PXGameplay::SceneHandler::Instance()->LoadStage(m_currentLevel, [self] {
-        if (self) self->HasSceneBeenLoaded();
-    }, true);
+    PXGameplay::SceneHandler::Instance()->LoadStage(
+        m_currentLevel,
+        [self] {
+            if (self) self->HasSceneBeenLoaded();
+        },
+        true);
 }
 
 void GameManager::HasSceneBeenLoaded() {

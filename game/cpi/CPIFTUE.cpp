@@ -19,7 +19,8 @@ void CPIFTUE::Awake() {
     }
     m_uiAnimator.Reset(animator);
     PlayHint(ANIM_CPI_FTUE_IN);
-    CPICompletedEvent::CPILevelComplete.Subscribe(CPICompletedEvent::BasicDelegate::Bind(this, &CPIFTUE::HandleLevelComplete));
+    CPICompletedEvent::CPILevelComplete.Subscribe(
+        CPICompletedEvent::BasicDelegate::Bind(this, &CPIFTUE::HandleLevelComplete));
     PXGameplay::TouchArea::Input.Subscribe(InputHandler::Bind(this, &CPIFTUE::Event_Input));
 }
 
@@ -34,7 +35,8 @@ void CPIFTUE::Event_Input(PXGameplay::TouchArea::PressType press) {
 }
 
 void CPIFTUE::PlayHint(const char* animation) {
-    if (PXCore::UI::UIAnimator* animator = m_uiAnimator.Get()) animator->PlayAnimation(animation, {}, 0.0f, false, 0.0f, 0);
+    if (PXCore::UI::UIAnimator* animator = m_uiAnimator.Get())
+        animator->PlayAnimation(animation, {}, 0.0f, false, 0.0f, 0);
 }
 
 void CPIFTUE::HandleLevelComplete() { gameObject().SetActive(false); }

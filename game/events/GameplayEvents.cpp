@@ -3,8 +3,10 @@
 // Constant-initialised, so components created by other static initialisers may already subscribe.
 constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::ResetEvent{"GameplayEvents::ResetEvent"};
 constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StartGameEvent{"GameplayEvents::StartGameEvent"};
-constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LoadNextSceneEvent{"GameplayEvents::LoadNextSceneEvent"};
-constinit PXCore::Event<GameplayEvents::PrisonerAttack> GameplayEvents::PrisonerAttackEvent{"GameplayEvents::PrisonerAttackEvent"};
+constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LoadNextSceneEvent{
+    "GameplayEvents::LoadNextSceneEvent"};
+constinit PXCore::Event<GameplayEvents::PrisonerAttack> GameplayEvents::PrisonerAttackEvent{
+    "GameplayEvents::PrisonerAttackEvent"};
 constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::LevelComplete{"GameplayEvents::LevelComplete"};
 constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::StageComplete{"GameplayEvents::StageComplete"};
 constinit PXCore::Event<GameplayEvents::BasicDelegate> GameplayEvents::GameOver{"GameplayEvents::GameOver"};

@@ -50,8 +50,9 @@ private:
     }
 
     [[noreturn]] void ThrowEndOfData(std::size_t wanted) const {
-        throw GhostIoError(GhostIoError::Stage::Read, "Unexpected end of data: " + std::to_string(wanted) + " bytes wanted at offset " +
-                           std::to_string(m_offset) + " of " + std::to_string(m_bytes.size()) + ".");
+        throw GhostIoError(GhostIoError::Stage::Read, "Unexpected end of data: " + std::to_string(wanted) +
+                                                          " bytes wanted at offset " + std::to_string(m_offset) +
+                                                          " of " + std::to_string(m_bytes.size()) + ".");
     }
 
     std::span<const std::uint8_t> m_bytes;
@@ -64,9 +65,9 @@ std::vector<float> GhostFileFormat::FramesToFloats(const std::vector<GhostFrame>
     std::vector<float> floats;
     floats.reserve(frames.size() * FLOATS_PER_FRAME);
     for (const GhostFrame& frame : frames) {
-        floats.insert(floats.end(), {frame.position.x, frame.position.y, frame.position.z, frame.rotation.x,
-                                     frame.rotation.y, frame.rotation.z, frame.rotation.w,
-                                     static_cast<float>(frame.frameEvent)});
+        floats.insert(floats.end(),
+                      {frame.position.x, frame.position.y, frame.position.z, frame.rotation.x, frame.rotation.y,
+                       frame.rotation.z, frame.rotation.w, static_cast<float>(frame.frameEvent)});
     }
     return floats;
 }

@@ -28,7 +28,8 @@ public:
     // 2^32 keep their bit pattern (bit 31 comes back as bit 31). Non-finite or larger values give 0.
     static std::int32_t MaskFromFloat(float stored);
 
-    static std::vector<std::uint8_t> Encode(float recordingTime, float frameRate, const std::vector<GhostFrame>& frames);
+    static std::vector<std::uint8_t> Encode(float recordingTime, float frameRate,
+                                            const std::vector<GhostFrame>& frames);
 
     // Fills run in file order (recording time, frame rate, then the frames); throws GhostIoError
     // where the bytes run out or the frame count is negative, leaving the fields read so far set.

@@ -17,7 +17,8 @@ namespace {
 
 // Where a file of the ghost folder lives: a path under the streaming-assets root, or a URL.
 std::string GhostLocation(std::string_view relative) {
-    return StreamingAssets::Join(StreamingAssets::Path(), std::string(GhostManager::STORE_PATH) + std::string(relative));
+    return StreamingAssets::Join(StreamingAssets::Path(),
+                                 std::string(GhostManager::STORE_PATH) + std::string(relative));
 }
 
 std::string RejectedPathMessage(std::string_view part, std::string_view violation) {
@@ -102,24 +103,29 @@ int GhostManager::FileCount(int level) const {
 void GhostManager::BuildRandomisedListOfFilenamesForLevel(int levelNumber) {
     const int n = FileCount(levelNumber);
     m_randomisedFileNames.clear();
-    for (int ghostNum = 0; ghostNum < n; ++ghostNum) m_randomisedFileNames.push_back(GhostFileName(levelNumber, ghostNum));
+    for (int ghostNum = 0; ghostNum < n; ++ghostNum)
+        m_randomisedFileNames.push_back(GhostFileName(levelNumber, ghostNum));
     for (int k = n - 1; k >= 1; --k) {
         const int j = engine::Random::Range(0, k + 1);
-        std::swap(m_randomisedFileNames[static_cast<std::size_t>(k)], m_randomisedFileNames[static_cast<std::size_t>(j)]);
+        std::swap(m_randomisedFileNames[static_cast<std::size_t>(k)],
+                  m_randomisedFileNames[static_cast<std::size_t>(j)]);
     }
     m_nextRandomFileNameIndex = 0;
 }
 
 std::string GhostManager::RandomGhostFilename() {
     if (m_randomisedFileNames.empty()) {
-        throw std::logic_error("RandomGhostFilename: the list of ghost files is empty (build it for a level with ghost files first)");
+        throw std::logic_error(
+            "RandomGhostFilename: the list of ghost files is empty (build it for a level with ghost files first)");
     }
     std::string name = m_randomisedFileNames[static_cast<std::size_t>(m_nextRandomFileNameIndex)];
     m_nextRandomFileNameIndex = (m_nextRandomFileNameIndex + 1) % static_cast<int>(m_randomisedFileNames.size());
     return name;
 }
 
-void GhostManager::LoadRandomGhostData(LoadCallback callback) { LoadGhostData(RandomGhostFilename(), std::move(callback)); }
+void GhostManager::LoadRandomGhostData(LoadCallback callback) {
+    LoadGhostData(RandomGhostFilename(), std::move(callback));
+}
 
 void GhostManager::LoadGhostData(const std::string& fileName, LoadCallback callback) {
     if (!callback) throw std::invalid_argument("LoadGhostData('" + fileName + "'): a callback is required");

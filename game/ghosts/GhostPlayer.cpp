@@ -18,7 +18,8 @@ void GhostPlayer::Reflect(engine::Fields& f) {
 }
 
 void GhostPlayer::Awake() {
-    GameplayEvents::RestartedGame.Subscribe(GameplayEvents::BasicDelegate::Bind(this, &GhostPlayer::HandleRestartedGame));
+    GameplayEvents::RestartedGame.Subscribe(
+        GameplayEvents::BasicDelegate::Bind(this, &GhostPlayer::HandleRestartedGame));
 }
 
 void GhostPlayer::OnDestroy() {

@@ -29,10 +29,10 @@ void SampleGhostRunner::Start() {
     }
     m_player.Reset(player);
     player->RegisterAiController(this);
-    GhostManager::Instance()->LoadGhostData(
-        m_ghostFileName, [self = engine::Ref<SampleGhostRunner>(this)](std::shared_ptr<const GhostManager::GhostData> run) {
-            if (SampleGhostRunner* runner = self.Get()) runner->Play(std::move(run));
-        });
+    GhostManager::Instance()->LoadGhostData(m_ghostFileName, [self = engine::Ref<SampleGhostRunner>(this)](
+                                                                 std::shared_ptr<const GhostManager::GhostData> run) {
+        if (SampleGhostRunner* runner = self.Get()) runner->Play(std::move(run));
+    });
 }
 
 void SampleGhostRunner::Play(std::shared_ptr<const GhostManager::GhostData> run) {

@@ -164,13 +164,14 @@ void OnScreenIndicators::Place(engine::Transform& indicator, const engine::Vecto
     const float rw = rect.width;
     const float rh = rect.height;
 
-    const float x = engine::Mathf::Clamp((screenPoint.x - view.x) * rw / view.width, m_edgeBuffer, rw - m_edgeBuffer) - rw / 2.0f;
-    const float y = engine::Mathf::Clamp((screenPoint.y - view.y) * rh / view.height, m_edgeBuffer, rh - m_edgeBuffer) - rh / 2.0f;
+    const float x =
+        engine::Mathf::Clamp((screenPoint.x - view.x) * rw / view.width, m_edgeBuffer, rw - m_edgeBuffer) - rw / 2.0f;
+    const float y =
+        engine::Mathf::Clamp((screenPoint.y - view.y) * rh / view.height, m_edgeBuffer, rh - m_edgeBuffer) - rh / 2.0f;
     const engine::Vector3 placement{x, y, 0.0f};
-    indicator.SetLocalPosition(m_wasOnScreen
-                                   ? placement
-                                   : engine::Vector3::MoveTowards(indicator.localPosition(), placement,
-                                                                  m_moveSpeedScaled));
+    indicator.SetLocalPosition(
+        m_wasOnScreen ? placement
+                      : engine::Vector3::MoveTowards(indicator.localPosition(), placement, m_moveSpeedScaled));
 
     if (m_rotate) {
         const float angle = engine::Vector2::SignedAngle(engine::Vector2{0.0f, 1.0f}, engine::Vector2{x, y});
@@ -179,12 +180,14 @@ void OnScreenIndicators::Place(engine::Transform& indicator, const engine::Vecto
 
     if (m_scaleWithDistance) {
         const engine::Vector2 middle = view.center();
-        const engine::Vector2 fromCentre{(screenPoint.x - middle.x) / view.width, (screenPoint.y - middle.y) / view.height};
+        const engine::Vector2 fromCentre{(screenPoint.x - middle.x) / view.width,
+                                         (screenPoint.y - middle.y) / view.height};
         const float k = engine::Mathf::Clamp((m_maxScale - m_minScale) * DOUBLE_SCREEN_SIZE * fromCentre.magnitude(),
                                              m_minScale, m_maxScale);
         const float targetScale = m_maxScale - k + m_minScale;
-        const float scale =
-            m_wasOnScreen ? targetScale : engine::Mathf::MoveTowards(indicator.localScale().x, targetScale, SCALE_SPEED);
+        const float scale = m_wasOnScreen
+                                ? targetScale
+                                : engine::Mathf::MoveTowards(indicator.localScale().x, targetScale, SCALE_SPEED);
         indicator.SetLocalScale({scale, scale, scale});
     }
 }

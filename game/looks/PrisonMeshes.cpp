@@ -35,7 +35,8 @@ void Box(MeshBuilder& b, const Vector3& centre, const Vector3& size, const Color
 
 // An upright round bar from `bottom` to `top` at (x, z).
 void Bar(MeshBuilder& b, float x, float z, float bottom, float top, float radius, const Color& colour) {
-    b.Place(Matrix4x4::TRS({x, (bottom + top) * 0.5f, z}, Quaternion::identity(), {radius * 2.0f, (top - bottom) * 0.5f, radius * 2.0f}),
+    b.Place(Matrix4x4::TRS({x, (bottom + top) * 0.5f, z}, Quaternion::identity(),
+                           {radius * 2.0f, (top - bottom) * 0.5f, radius * 2.0f}),
             colour);
     b.Cylinder(kBarSegments);
 }
@@ -46,7 +47,8 @@ engine::Mesh CellBars() {
     constexpr float rail = 0.14f;
     Box(b, {0.0f, rail * 0.5f, 0.0f}, {1.0f, rail, 1.0f}, kConcrete);
     Box(b, {0.0f, kWallHeight - rail * 0.5f, 0.0f}, {1.0f, rail, 1.0f}, kConcrete);
-    for (int i = 0; i < 5; ++i) Bar(b, -0.4f + 0.2f * static_cast<float>(i), 0.0f, rail, kWallHeight - rail, 0.035f, kSteel);
+    for (int i = 0; i < 5; ++i)
+        Bar(b, -0.4f + 0.2f * static_cast<float>(i), 0.0f, rail, kWallHeight - rail, 0.035f, kSteel);
     Box(b, {0.0f, kWallHeight * 0.55f, 0.0f}, {1.0f, 0.05f, 0.07f}, kSteel);
     return b.Finish("Meshes/Prison/CellBars");
 }
@@ -56,7 +58,8 @@ engine::Mesh CellBars() {
 engine::Mesh BarredDoor() {
     MeshBuilder b;
     constexpr float width = 1.5f, height = 2.2f, depth = 0.12f, stile = 0.1f;
-    for (const float side : {-1.0f, 1.0f}) Box(b, {side * (width - stile) * 0.5f, 0.0f, 0.0f}, {stile, height, depth}, Color::white());
+    for (const float side : {-1.0f, 1.0f})
+        Box(b, {side * (width - stile) * 0.5f, 0.0f, 0.0f}, {stile, height, depth}, Color::white());
     for (const float y : {-(height - stile) * 0.5f, (height - stile) * 0.5f, -0.25f})
         Box(b, {0.0f, y, 0.0f}, {width, stile, depth}, Color::white());
     for (int i = 0; i < 6; ++i) {

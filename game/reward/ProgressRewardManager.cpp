@@ -21,7 +21,9 @@ bool ProgressRewardManager::HasProgressedEnoughToUnlock(const std::string& clien
     return RewardProgressStore::HasReachedTarget(clientID);
 }
 
-void ProgressRewardManager::UserSkippedReward(const std::string& clientID) { SetNewProgressForClientID(clientID, 0.0f); }
+void ProgressRewardManager::UserSkippedReward(const std::string& clientID) {
+    SetNewProgressForClientID(clientID, 0.0f);
+}
 
 void ProgressRewardManager::TryDoUnlockFlow(int, const ResultCallback& callback) {
     const bool allUnlocked = PXGameplay::CosmeticManager::Instance()->HasUnlockedAllItemsInCosmeticOrder();

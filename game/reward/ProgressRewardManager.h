@@ -21,9 +21,12 @@ public:
     static constexpr float TARGET_PERCENT = PXGameplay::RewardProgressStore::TARGET_PERCENT;
 
     // The framework's reward pop-up raises these, so they live beside it.
-    static inline PXCore::Event<BaiscDelegate>& ItemFillStartedEvent = PXGameplay::ProgressRewardEvents::ItemFillStartedEvent;
-    static inline PXCore::Event<StringBoolDelegate>& ItemFillEndedEvent = PXGameplay::ProgressRewardEvents::ItemFillEndedEvent;
-    static inline PXCore::Event<StringDelegate>& ItemAtTargetPercent = PXGameplay::ProgressRewardEvents::ItemAtTargetPercent;
+    static inline PXCore::Event<BaiscDelegate>& ItemFillStartedEvent =
+        PXGameplay::ProgressRewardEvents::ItemFillStartedEvent;
+    static inline PXCore::Event<StringBoolDelegate>& ItemFillEndedEvent =
+        PXGameplay::ProgressRewardEvents::ItemFillEndedEvent;
+    static inline PXCore::Event<StringDelegate>& ItemAtTargetPercent =
+        PXGameplay::ProgressRewardEvents::ItemAtTargetPercent;
 
     static void SendItemFillStartedEvent() { PXGameplay::ProgressRewardEvents::SendItemFillStartedEvent(); }
     static void SendItemFillEndedEvent(const std::string& clientID, bool unlocked) {

@@ -22,7 +22,8 @@ namespace {
 
 engine::GameObject* FindFinishLine() {
     for (const auto& object : engine::World::Get().objects())
-        if (object && !object->isTemplate() && object->activeInHierarchy() && object->CompareTag(Player::FINISHLINE_TAG))
+        if (object && !object->isTemplate() && object->activeInHierarchy() &&
+            object->CompareTag(Player::FINISHLINE_TAG))
             return object.get();
     return nullptr;
 }

@@ -10,7 +10,14 @@ class Screen;
 // The game's screens by id, over the screen stack.
 class GameScreenManager {
 public:
-    enum class ScreenID { NONE = 0, START_SCREEN = 1, GAME_SCREEN = 2, LEVEL_COMPLETE = 3, GAME_OVER = 4, LEVEL_SELECT = 5 };
+    enum class ScreenID {
+        NONE = 0,
+        START_SCREEN = 1,
+        GAME_SCREEN = 2,
+        LEVEL_COMPLETE = 3,
+        GAME_OVER = 4,
+        LEVEL_SELECT = 5
+    };
 
     static const std::array<std::string, 6> ScreenDir;
 

@@ -93,9 +93,13 @@ void GameOverScreen::Start() { PlayLevelFailedAnimation(); }
 
 void GameOverScreen::PlayLevelFailedAnimation() {
     engine::Ref<GameOverScreen> self(this);
-    Required(m_uiAnimator, *this, "UIAnimator").PlayAnimation(ANIM_LEVELFAILEDIN, [self] {
-        if (self) self->FinishedLevelFailed();
-    }, 0, false, 0, 0);
+    Required(m_uiAnimator, *this, "UIAnimator")
+        .PlayAnimation(
+            ANIM_LEVELFAILEDIN,
+            [self] {
+                if (self) self->FinishedLevelFailed();
+            },
+            0, false, 0, 0);
 }
 
 void GameOverScreen::FinishedLevelFailed() { StartRoutine(LoadScene()); }
@@ -116,9 +120,13 @@ void AddPrisonerScreen::Start() { PlayExtraCharacterAnimation(); }
 
 void AddPrisonerScreen::PlayExtraCharacterAnimation() {
     engine::Ref<AddPrisonerScreen> self(this);
-    Required(m_uiAnimator, *this, "UIAnimator").PlayAnimation(ANIM_EXTRACHAARCTER, [self] {
-        if (self) self->FinishedExtraCharacterAnimation();
-    }, 0, false, 0, 0);
+    Required(m_uiAnimator, *this, "UIAnimator")
+        .PlayAnimation(
+            ANIM_EXTRACHAARCTER,
+            [self] {
+                if (self) self->FinishedExtraCharacterAnimation();
+            },
+            0, false, 0, 0);
 }
 
 void AddPrisonerScreen::FinishedExtraCharacterAnimation() { engine::Destroy(&gameObject()); }
@@ -133,7 +141,8 @@ void LevelNumberLabel::OnEnable() {
     if (!text) return;
     std::string label = m_format;
     // Shown counted from 1; widened so the top level number still shows.
-    const std::string number = std::to_string(static_cast<long long>(PXGameplay::GameProgressManager::CurrentLevel()) + 1);
+    const std::string number =
+        std::to_string(static_cast<long long>(PXGameplay::GameProgressManager::CurrentLevel()) + 1);
     if (auto at = label.find("{0}"); at != std::string::npos) label.replace(at, 3, number);
     text->SetText(label);
 }

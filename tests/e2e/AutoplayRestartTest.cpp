@@ -103,7 +103,8 @@ TEST_F(AutoplayRestartTest, ARouteHoldKeepsThePlayerStillUntilItsGuardHasReached
     int framesHeld = 0;
     for (; frame < 60 * 60 && Planar(hold.m_guard->transform().position(), guardAt) > 1.0f; ++frame, ++framesHeld) {
         Step();
-        ASSERT_LT(Planar(player()->transform().position(), waypoint), 1.0f) << "still waiting after " << framesHeld << " frames";
+        ASSERT_LT(Planar(player()->transform().position(), waypoint), 1.0f)
+            << "still waiting after " << framesHeld << " frames";
     }
     EXPECT_GT(framesHeld, 30) << "the guard was still on its way when the player arrived";
 

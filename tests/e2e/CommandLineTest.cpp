@@ -47,11 +47,11 @@ TEST_F(CommandLineTest, UsageMistakesAndBrokenContentExitWithTwo) {
         std::string arguments;
         std::string message;
     };
-    for (const Case& c : {Case{"--frames", "--frames needs a value"}, Case{"--frames zero", "needs a whole number"},
-                          Case{"--bogus", "unknown option '--bogus'"},
-                          Case{"--scene Nowhere", "no scene named 'Nowhere'"},
-                          Case{"--assets " + (dir / "broken").string(),
-                               "object 'Gate' (id 1): field 'type': unknown component type \"NoSuchThing\""}}) {
+    for (const Case& c :
+         {Case{"--frames", "--frames needs a value"}, Case{"--frames zero", "needs a whole number"},
+          Case{"--bogus", "unknown option '--bogus'"}, Case{"--scene Nowhere", "no scene named 'Nowhere'"},
+          Case{"--assets " + (dir / "broken").string(),
+               "object 'Gate' (id 1): field 'type': unknown component type \"NoSuchThing\""}}) {
         const ProgramRun run = Cellbreak("--headless --data-dir " + DataDir() + " " + c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
@@ -63,11 +63,13 @@ TEST_F(CommandLineTest, UsageMistakesAndBrokenContentExitWithTwo) {
 TEST_F(CommandLineTest, MaxSecondsTakesOnlyASaneDecimalNumber) {
     for (const std::string refused : {"inf", "nan", "1e400", "1e30", "5e1", "2147483648", "86401", "0", "0.0", "-1",
                                       "+5", "' 5'", "0x10", "1.", ".5", "1,5", "''"}) {
-        const ProgramRun run = Cellbreak("--headless --autoplay --levels 1 --max-seconds " + refused + " --data-dir " + DataDir());
+        const ProgramRun run =
+            Cellbreak("--headless --autoplay --levels 1 --max-seconds " + refused + " --data-dir " + DataDir());
         EXPECT_EQ(run.exitCode, 2) << refused << "\n" << run.output;
         EXPECT_NE(run.output.find("--max-seconds needs a decimal number of seconds above 0 and at most 86400"),
                   std::string::npos)
-            << refused << "\n" << run.output;
+            << refused << "\n"
+            << run.output;
     }
     const ProgramRun day = Cellbreak("--headless --autoplay --levels 1 --max-seconds 86400 --data-dir " + DataDir());
     EXPECT_EQ(day.exitCode, 0) << day.output;
@@ -78,8 +80,8 @@ TEST_F(CommandLineTest, AnEmptyFolderNameIsRefused) {
     for (const std::string option : {"--data-dir", "--assets"}) {
         const ProgramRun run = Cellbreak("--headless --frames 1 " + option + " ''");
         EXPECT_EQ(run.exitCode, 2) << option << "\n" << run.output;
-        EXPECT_NE(run.output.find(option + " needs a folder, not an empty name"), std::string::npos)
-            << option << "\n" << run.output;
+        EXPECT_NE(run.output.find(option + " needs a folder, not an empty name"), std::string::npos) << option << "\n"
+                                                                                                     << run.output;
     }
 }
 
@@ -158,7 +160,8 @@ TEST_F(CommandLineTest, AStuckLevelFailsAtTheDefaultTimeLimit) {
     ASSERT_TRUE(rerouted);
     std::ofstream(start) << scene.dump();
 
-    const ProgramRun run = Cellbreak("--headless --autoplay --levels 1 --assets " + assets.string() + " --data-dir " + DataDir());
+    const ProgramRun run =
+        Cellbreak("--headless --autoplay --levels 1 --assets " + assets.string() + " --data-dir " + DataDir());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("level 0: failed in 120.0 s"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("0 passed, 1 failed"), std::string::npos) << run.output;

@@ -38,8 +38,8 @@ struct LevelRun {
     int seed;  // 0: the program's own default seed
 };
 constexpr LevelRun kEndlessSample[] = {
-    {60, 10, 0},  {80, 10, 0},  {100, 10, 0}, {120, 10, 0}, {140, 10, 0}, {160, 10, 0},
-    {180, 10, 0}, {200, 10, 0}, {240, 10, 0}, {1000, 10, 0},
+    {60, 10, 0},  {80, 10, 0},  {100, 10, 0}, {120, 10, 0}, {140, 10, 0},
+    {160, 10, 0}, {180, 10, 0}, {200, 10, 0}, {240, 10, 0}, {1000, 10, 0},
 };
 constexpr int kOnceFailed[] = {67, 70, 158, 172, 178, 220, 231, 249};
 
@@ -47,9 +47,7 @@ std::filesystem::path Assets() { return CELLBREAK_TEST_ASSETS; }
 
 nlohmann::json ReadJson(const std::filesystem::path& file) { return nlohmann::json::parse(std::ifstream(file)); }
 
-int CampaignLength() {
-    return static_cast<int>(ReadJson(Assets() / "Stages" / "Levels.asset.json")["levels"].size());
-}
+int CampaignLength() { return static_cast<int>(ReadJson(Assets() / "Stages" / "Levels.asset.json")["levels"].size()); }
 
 std::vector<LevelRun> Runs(int first, int end, int length, int seed) {
     std::vector<LevelRun> runs;
@@ -91,7 +89,8 @@ void ExpectEveryLevelComplete(const LevelRun& run) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
     for (int level = run.first; level < run.first + run.count; ++level)
         EXPECT_NE(result.output.find("level " + std::to_string(level) + ": complete in "), std::string::npos)
-            << "level " << level << "\n" << result.output;
+            << "level " << level << "\n"
+            << result.output;
     EXPECT_NE(result.output.find(std::to_string(run.count) + " passed, 0 failed"), std::string::npos) << result.output;
 }
 

@@ -51,7 +51,8 @@ protected:
         const engine::Vector2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
         const float reach = engine::Screen::width() * 0.25f;
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-            if (!ThePlayer().IsState(Player::States::MOVEMENT) && !ThePlayer().IsState(Player::States::IDLE)) return false;
+            if (!ThePlayer().IsState(Player::States::MOVEMENT) && !ThePlayer().IsState(Player::States::IDLE))
+                return false;
             const engine::Vector3 d = target - ThePlayer().transform().position();
             const engine::Vector2 flat(d.x, d.z);
             if (flat.magnitude() < 0.5f) return true;

@@ -34,8 +34,8 @@ bool SameValues(const PrefsMap& a, const PrefsMap& b) {
 }
 
 bool StoreHolds(const std::string& key, const PrefsValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return engine::PlayerPrefs::GetString(key, "-") == *text &&
-                                                                    engine::PlayerPrefs::GetString(key, "+") == *text;
+    if (const auto* text = std::get_if<std::string>(&value))
+        return engine::PlayerPrefs::GetString(key, "-") == *text && engine::PlayerPrefs::GetString(key, "+") == *text;
     if (const auto* integer = std::get_if<std::int32_t>(&value))
         return engine::PlayerPrefs::GetInt(key, 1) == *integer && engine::PlayerPrefs::GetInt(key, 2) == *integer;
     return std::bit_cast<std::uint32_t>(engine::PlayerPrefs::GetFloat(key, 1.0f)) ==

@@ -84,8 +84,9 @@ void CheckListReads(const PXCore::SaveData::SaveDataManager& manager, const Json
         const PXCore::Utils::JsonValue* value = values.Find(key);
         if (value == nullptr) continue;
         const std::string* text = value->As<std::string>();
-        const bool readable = text != nullptr && (text->empty() || engine::RecordSerializer::FromJson<
-                                                      PXCore::SaveData::ListSaveHolder<std::string>>(*text));
+        const bool readable =
+            text != nullptr &&
+            (text->empty() || engine::RecordSerializer::FromJson<PXCore::SaveData::ListSaveHolder<std::string>>(*text));
         engine::LogCapture capture(true);
         const std::vector<std::string> list = manager.GetList<std::string>(key, "");
         if (readable) {

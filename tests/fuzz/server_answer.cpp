@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record = Answer().CreateFromJSON(text);
     } catch (const ServerDataError& error) {
         const std::string reason = error.what();
-        Require(!reason.empty() && fuzz_support::IsOneLine(reason), "a refused answer's reason is empty or not one line: " + reason);
+        Require(!reason.empty() && fuzz_support::IsOneLine(reason),
+                "a refused answer's reason is empty or not one line: " + reason);
         return 0;
     }
     const auto* answer = dynamic_cast<const Answer*>(record.get());

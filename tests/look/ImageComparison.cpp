@@ -20,14 +20,16 @@ int WorstChannel(const std::uint8_t* a, const std::uint8_t* b) {
 std::string Difference::Describe() const {
     std::ostringstream out;
     if (!sameSize) return "the frame and the golden image differ in size";
-    out << differing << " of " << total << " pixels (" << share() * 100.0 << " %, at most " << kMostDifferingShare * 100.0
-        << " % allowed) differ by more than " << kChannelTolerance << "; the worst channel by " << worstChannel;
+    out << differing << " of " << total << " pixels (" << share() * 100.0 << " %, at most "
+        << kMostDifferingShare * 100.0 << " % allowed) differ by more than " << kChannelTolerance
+        << "; the worst channel by " << worstChannel;
     return out.str();
 }
 
 Difference Compare(const engine::FrameImage& actual, const engine::FrameImage& expected) {
     Difference d;
-    d.sameSize = actual.width == expected.width && actual.height == expected.height && actual.rgba.size() == expected.rgba.size();
+    d.sameSize = actual.width == expected.width && actual.height == expected.height &&
+                 actual.rgba.size() == expected.rgba.size();
     if (!d.sameSize) return d;
     d.total = static_cast<long long>(actual.width) * actual.height;
     for (std::size_t i = 0; i < actual.rgba.size(); i += 4) {
@@ -43,7 +45,8 @@ engine::FrameImage DifferenceImage(const engine::FrameImage& actual, const engin
     if (actual.rgba.size() != expected.rgba.size()) return out;
     for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
         const bool differs = WorstChannel(&actual.rgba[i], &expected.rgba[i]) > Difference::kChannelTolerance;
-        for (int c = 0; c < 3; ++c) out.rgba[i + c] = static_cast<std::uint8_t>(differs ? (c == 0 ? 255 : 0) : 128 + out.rgba[i + c] / 4);
+        for (int c = 0; c < 3; ++c)
+            out.rgba[i + c] = static_cast<std::uint8_t>(differs ? (c == 0 ? 255 : 0) : 128 + out.rgba[i + c] / 4);
         out.rgba[i + 3] = 255;
     }
     return out;
@@ -52,7 +55,8 @@ engine::FrameImage DifferenceImage(const engine::FrameImage& actual, const engin
 engine::FrameImage ReadPng(const std::filesystem::path& file) {
     engine::FrameImage image;
     int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, &channels, 4), stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, &channels, 4),
+                                                     stbi_image_free);
     if (!pixels) return image;
     image.width = width;
     image.height = height;
@@ -60,7 +64,8 @@ engine::FrameImage ReadPng(const std::filesystem::path& file) {
     image.rgba.resize(rowBytes * static_cast<std::size_t>(height));
     // The file stores the top row first; a frame the bottom row.
     for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.get() + rowBytes * static_cast<std::size_t>(height - 1 - y), rowBytes, image.rgba.data() + rowBytes * static_cast<std::size_t>(y));
+        std::copy_n(pixels.get() + rowBytes * static_cast<std::size_t>(height - 1 - y), rowBytes,
+                    image.rgba.data() + rowBytes * static_cast<std::size_t>(y));
     return image;
 }
 

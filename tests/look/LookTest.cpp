@@ -36,8 +36,8 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 constexpr int kSeed = 7;
-constexpr int kGuardsLevel = 4;      // the yard, then a patrol loop: prisoners to free, guards with cones
-constexpr float kPlaySeconds = 6.0f;  // into it: a flock of five behind the player, a guard's cone ahead
+constexpr int kGuardsLevel = 7;       // a watcher at the gate: four prisoners to free, then its cone ahead
+constexpr float kPlaySeconds = 3.5f;  // into it: the flock behind the player, the watcher's cone ahead
 
 template <class T>
 T* FindComponent() {
@@ -106,7 +106,8 @@ protected:
             return;
         }
         const engine::FrameImage expected = look::ReadPng(golden);
-        ASSERT_FALSE(expected.empty()) << "no golden image " << golden << "; draw them with scripts/update-look-goldens";
+        ASSERT_FALSE(expected.empty()) << "no golden image " << golden
+                                       << "; draw them with scripts/update-look-goldens";
         const look::Difference difference = look::Compare(frame, expected);
         if (!difference.Acceptable()) {
             const fs::path out = fs::path(CELLBREAK_LOOK_OUTPUT);
@@ -114,8 +115,8 @@ protected:
             engine::WritePng(frame, out / (name + ".actual.png"));
             engine::WritePng(look::DifferenceImage(frame, expected), out / (name + ".difference.png"));
         }
-        EXPECT_TRUE(difference.Acceptable())
-            << name << ": " << difference.Describe() << "; this frame and the difference are in " << CELLBREAK_LOOK_OUTPUT;
+        EXPECT_TRUE(difference.Acceptable()) << name << ": " << difference.Describe()
+                                             << "; this frame and the difference are in " << CELLBREAK_LOOK_OUTPUT;
     }
 
     std::unique_ptr<engine::platform::SdlWindow> m_window;

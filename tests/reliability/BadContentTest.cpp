@@ -79,9 +79,8 @@ TEST_P(BadContentTest, StopsWithOneLineNamingTheFileBeforeTheGameStarts) {
     const reliability::ProgramRun run =
         reliability::RunCellbreak("--headless --assets " + assets.string() + " --data-dir " + dataDir.string());
     EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_EQ(run.output,
-              "cellbreak: " + (assets / GetParam().reportedFile).string() + ": " + InFolder(GetParam().problem, assets) +
-                  "\n");
+    EXPECT_EQ(run.output, "cellbreak: " + (assets / GetParam().reportedFile).string() + ": " +
+                              InFolder(GetParam().problem, assets) + "\n");
     EXPECT_FALSE(std::filesystem::exists(dataDir)) << "no log or store was opened: the game never started";
 }
 
@@ -150,12 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"MissingConfigAsset", LEVELS, Remove(), MAIN, NAMED_BY_THE_STAGE_LOADER + "cannot open the file"},
         BrokenContent{"ConfigAssetOfUnknownType", "Stages/Spare.asset.json", Overwrite(R"({"type": "LevelBook"})"),
                       "Stages/Spare.asset.json", R"(unknown asset type "LevelBook")"},
-        BrokenContent{"MissingMaterial", STAGE, EditJson([](json& s) {
-                          ComponentOf(Floor(s), "MeshRenderer")["m_Materials"] = {"Materials/Nope"};
+        BrokenContent{
+            "MissingMaterial", STAGE,
+            EditJson([](json& s) { ComponentOf(Floor(s), "MeshRenderer")["m_Materials"] = {"Materials/Nope"}; }), STAGE,
+            "object 'Floor' (id 2): field 'm_Materials': ASSETS/Materials/Nope.asset.json: cannot open the file"},
+        BrokenContent{"UnknownMesh", STAGE, EditJson([](json& s) {
+                          ComponentOf(Floor(s), "MeshFilter")["m_Mesh"] = "Primitives/Dodecahedron";
                       }),
-                      STAGE, "object 'Floor' (id 2): field 'm_Materials': ASSETS/Materials/Nope.asset.json: cannot open the file"},
-        BrokenContent{"UnknownMesh", STAGE,
-                      EditJson([](json& s) { ComponentOf(Floor(s), "MeshFilter")["m_Mesh"] = "Primitives/Dodecahedron"; }),
                       STAGE,
                       "object 'Floor' (id 2): field 'm_Mesh': mesh \"Primitives/Dodecahedron\": not a built-in mesh "
                       "(Primitives/Cube, Sphere, Capsule, Cylinder, Plane or Quad)"},
@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                       LEVELS, R"(field 'levels': level 1: scene "Stages/Yard" has no SceneRoot on a root object)"},
         // Ranges the editor keeps a content author within.
-        BrokenContent{"NoLoopedLevels", MAIN, EditJson([](json& s) { StageLoader(s)["m_loopedLevelbuffer"] = 0; }), MAIN,
+        BrokenContent{"NoLoopedLevels", MAIN, EditJson([](json& s) { StageLoader(s)["m_loopedLevelbuffer"] = 0; }),
+                      MAIN,
                       "object 'StageLoader': field 'm_loopedLevelbuffer': looped-level buffer 0 is outside 1..99999"},
         BrokenContent{"TooManyLoopedLevels", MAIN,
                       EditJson([](json& s) { StageLoader(s)["m_loopedLevelbuffer"] = 100000; }), MAIN,
@@ -181,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "1..99999"},
         BrokenContent{"EmptyLevelList", LEVELS, EditJson([](json& a) { a["levels"] = json::array(); }), MAIN,
                       "object 'StageLoader': field 'm_multiOverrideList': the level list has no levels"},
-        BrokenContent{"VisionConeWithoutRays", GUARD, EditJson([](json& p) { VisionCone(p)["m_meshResolution"] = 0.004; }),
-                      GUARD,
-                      "object 'ViewCone': field 'm_meshResolution': view angle x mesh resolution must give at least 1 ray"},
+        BrokenContent{
+            "VisionConeWithoutRays", GUARD, EditJson([](json& p) { VisionCone(p)["m_meshResolution"] = 0.004; }), GUARD,
+            "object 'ViewCone': field 'm_meshResolution': view angle x mesh resolution must give at least 1 ray"},
         BrokenContent{"VisionConeWithoutAngle", GUARD, EditJson([](json& p) { VisionCone(p)["m_viewAngle"] = -90; }),
                       GUARD, "object 'ViewCone': field 'm_viewAngle': the view angle must be positive"},
         BrokenContent{"GhostRecorderWithoutRate", GHOST_SAMPLE,

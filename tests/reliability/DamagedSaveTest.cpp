@@ -252,8 +252,8 @@ struct ValueOfAnotherKind {
     std::string bucketKey;
     std::string values;  // the bucket's values as JSON
     std::string key;
-    std::string held;    // the kind the bucket holds
-    std::string wanted;  // the kind the game reads
+    std::string held;      // the kind the bucket holds
+    std::string wanted;    // the kind the game reads
     bool writtenByALevel;  // whether playing a level writes the key
 };
 void PrintTo(const ValueOfAnotherKind& row, std::ostream* out) { *out << row.name; }
@@ -267,7 +267,8 @@ TEST_P(ValueOfAnotherKindTest, IsKeptAndTheGamePlaysFromTheDefault) {
     reliability::WriteFile(dataDir / "prefs.json",
                            PrefsWithBucket(GetParam().bucketKey, Envelope(Gzipped(GetParam().values))));
     const std::string logged = "[error] save store: the key \"" + GetParam().key + "\" holds a " + GetParam().held +
-                               ", not a " + GetParam().wanted + "; the default is read instead and the stored value kept\n";
+                               ", not a " + GetParam().wanted +
+                               "; the default is read instead and the stored value kept\n";
     auto storedValue = [&] {
         const json strings = StoredPrefs(dataDir)["strings"];
         EXPECT_TRUE(strings.contains(GetParam().bucketKey)) << strings.dump();

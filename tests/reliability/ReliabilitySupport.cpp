@@ -25,7 +25,8 @@ ScratchDir::~ScratchDir() {
 }
 
 RunningProgram::RunningProgram(const std::string& arguments, const std::string& shellSetUp) {
-    const std::string command = shellSetUp + (shellSetUp.empty() ? "" : "; ") + "exec " + CELLBREAK_BINARY + " " + arguments;
+    const std::string command =
+        shellSetUp + (shellSetUp.empty() ? "" : "; ") + "exec " + CELLBREAK_BINARY + " " + arguments;
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
     m_pid = ::fork();

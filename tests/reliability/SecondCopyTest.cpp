@@ -23,7 +23,8 @@ TEST(SecondCopyTest, IsTurnedAwayInOneLineWithoutTouchingTheFolder) {
     RunningProgram first(LongAutoplay(dataDir));
     ASSERT_TRUE(first.WaitForOutput("level 1: complete in ")) << first.output();
 
-    const ProgramRun second = reliability::RunCellbreak("--headless --autoplay --levels 1 --data-dir " + dataDir.string());
+    const ProgramRun second =
+        reliability::RunCellbreak("--headless --autoplay --levels 1 --data-dir " + dataDir.string());
     EXPECT_EQ(second.exitCode, 2) << second.output;
     // Any reading or writing of the folder would have logged its own lines.
     EXPECT_EQ(second.output, "cellbreak: " + dataDir.string() + ": folder in use by another cellbreak\n");
@@ -45,7 +46,8 @@ TEST(SecondCopyTest, AKilledCopyLeavesNothingThatBlocksTheNext) {
         killed.Signal(SIGKILL);
         EXPECT_EQ(killed.Wait().signal, SIGKILL);
     }
-    const ProgramRun next = reliability::RunCellbreak("--headless --autoplay --levels 1 --data-dir " + dataDir.string());
+    const ProgramRun next =
+        reliability::RunCellbreak("--headless --autoplay --levels 1 --data-dir " + dataDir.string());
     EXPECT_EQ(next.exitCode, 0) << next.output;
     EXPECT_NE(next.output.find("1 passed, 0 failed"), std::string::npos) << next.output;
 }

@@ -117,8 +117,9 @@ struct Snapshot {
 Snapshot Take() {
     const engine::World& world = engine::World::Get();
     const std::size_t live = world.liveObjectCount();
-    const std::size_t all = static_cast<std::size_t>(
-        std::count_if(world.objects().begin(), world.objects().end(), [](const auto& object) { return object != nullptr; }));
+    const std::size_t all =
+        static_cast<std::size_t>(std::count_if(world.objects().begin(), world.objects().end(),
+                                               [](const auto& object) { return object != nullptr; }));
     return {HandlerCounts(), live, all - live, ScreenManager::Instance()->GetScreenStackCount()};
 }
 
@@ -194,10 +195,10 @@ TEST_F(SoakTest, LevelCyclesReturnHandlersObjectsTemplatesAndMemoryToTheirLevel)
     }
     const Snapshot last = Take();
     std::cout << "soak: " << CYCLES << " level cycles (complete and fail alternating), " << firstVisit.size()
-              << " distinct levels, " << keysPickedUp << " keys picked up; RSS " << rssAtStart << " KiB at the start, " << rssAfterWarmUp << " KiB after "
-              << warmUp << " warm-up cycles, peak " << rssPeak << " KiB after, " << ResidentKiB() << " KiB at the end; "
-              << Total(last.handlers) << " handlers, " << last.liveObjects << " live objects, " << last.templates << " templates, " << last.screens
-              << " screens at the end\n";
+              << " distinct levels, " << keysPickedUp << " keys picked up; RSS " << rssAtStart << " KiB at the start, "
+              << rssAfterWarmUp << " KiB after " << warmUp << " warm-up cycles, peak " << rssPeak << " KiB after, "
+              << ResidentKiB() << " KiB at the end; " << Total(last.handlers) << " handlers, " << last.liveObjects
+              << " live objects, " << last.templates << " templates, " << last.screens << " screens at the end\n";
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizer's quarantine holds freed memory back on purpose; its leak check stands in there.
     EXPECT_LE(rssPeak - rssAfterWarmUp, RSS_ALLOWANCE_KIB);

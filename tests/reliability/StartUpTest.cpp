@@ -10,7 +10,9 @@ using reliability::RunCellbreak;
 
 namespace {
 
-std::size_t Lines(const std::string& output) { return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')); }
+std::size_t Lines(const std::string& output) {
+    return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n'));
+}
 
 // The shipped content seen through links, with one more link inside that leads to itself.
 TEST(StartUpTest, ALinkLoopInTheAssetsIsAContentErrorInOneLine) {
@@ -48,7 +50,8 @@ TEST(StartUpTest, WithNoDefaultDataDirHelpWorksAndARunSaysWhatIsMissing) {
     EXPECT_NE(run.output.find("give one with --data-dir"), std::string::npos) << run.output;
     EXPECT_EQ(Lines(run.output), 1u) << run.output;
 
-    const ProgramRun given = RunCellbreak("--headless --frames 1 --data-dir " + (scratch.path() / "data").string(), nowhere);
+    const ProgramRun given =
+        RunCellbreak("--headless --frames 1 --data-dir " + (scratch.path() / "data").string(), nowhere);
     EXPECT_EQ(given.exitCode, 0) << given.output;
 }
 

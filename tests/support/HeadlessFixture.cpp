@@ -36,11 +36,11 @@ void HeadlessTest::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) engine::PlayerLoop::Frame(dt);
 }
 
-void HeadlessTest::StepSeconds(float seconds, float dt) {
-    Step(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt);
-}
+void HeadlessTest::StepSeconds(float seconds, float dt) { Step(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt); }
 
-void HeadlessTest::StepPhysics(int steps) { Step(steps, engine::Time::fixedDeltaTime() / std::max(engine::Time::timeScale(), 1e-6f)); }
+void HeadlessTest::StepPhysics(int steps) {
+    Step(steps, engine::Time::fixedDeltaTime() / std::max(engine::Time::timeScale(), 1e-6f));
+}
 
 engine::GameObject* HeadlessTest::Create(const std::string& name, engine::GameObject* parent) {
     return engine::GameObject::Create(name, parent ? &parent->transform() : nullptr);

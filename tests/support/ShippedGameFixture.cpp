@@ -17,9 +17,13 @@ void ShippedGameTest::TearDown() {
     engine::PlayerPrefs::Close();
 }
 
-PXUserInterface::Screen* ShippedGameTest::Top() { return PXUserInterface::ScreenManager::Instance()->GetCurrentScreen(); }
+PXUserInterface::Screen* ShippedGameTest::Top() {
+    return PXUserInterface::ScreenManager::Instance()->GetCurrentScreen();
+}
 
-bool ShippedGameTest::Loaded(const std::string& scene) { return engine::SceneManager::GetSceneByName(scene) != nullptr; }
+bool ShippedGameTest::Loaded(const std::string& scene) {
+    return engine::SceneManager::GetSceneByName(scene) != nullptr;
+}
 
 void ShippedGameTest::StartPlay() {
     StepSeconds(0.6f);  // the start screen's fade

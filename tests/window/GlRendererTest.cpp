@@ -68,7 +68,8 @@ protected:
         go->transform().SetPosition(position);
         auto* filter = go->AddComponent<engine::MeshFilter>();
         filter->SetSharedMesh(engine::PrimitiveMeshes::Get(engine::PrimitiveType::Quad));
-        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>(colour, transparent, false));
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+            std::make_shared<engine::Material>(colour, transparent, false));
         return filter;
     }
 
@@ -82,7 +83,8 @@ protected:
         GameObject* go = Create("Box");
         go->transform().SetPosition(position);
         go->transform().SetLocalScale(scale);
-        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMeshes::Get(engine::PrimitiveType::Cube));
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+            engine::PrimitiveMeshes::Get(engine::PrimitiveType::Cube));
         auto* renderer = go->AddComponent<engine::MeshRenderer>();
         renderer->SetSharedMaterial(std::move(material));
         return renderer;
@@ -94,7 +96,8 @@ protected:
         return At(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     Rgb At(int x, int y) const {
-        const std::uint8_t* p = frame.rgba.data() + (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4;
+        const std::uint8_t* p =
+            frame.rgba.data() + (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4;
         return {p[0], p[1], p[2]};
     }
 
@@ -183,7 +186,8 @@ TEST_F(GlRendererTest, EveryShaderCompilesAsGlsl330CoreAndAsGlslEs300) {
         if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
             EXPECT_NO_THROW(engine::gl::GlProgram(sources, engine::gl::ShaderDialect::GlslEs300));
     }
-    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "no ES 3 compatibility: ES shaders not checked";
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+        GTEST_SKIP() << "no ES 3 compatibility: ES shaders not checked";
 }
 
 // Seen from above, a white floor and a crate standing on it, the sun slanting down towards +z.
@@ -220,7 +224,8 @@ TEST_F(ShadowTest, ACrateShadesTheFloorBesideItDownTheSunAndOnlyThere) {
     // No shadow falls where nothing stands between the floor and the sun, and the lit floor is
     // even (no self-shadowing stripes).
     int lowest = 765, highest = 0;
-    for (const Vector3 p : {Vector3(3, 0, 3), Vector3(-3, 0, 3), Vector3(3, 0, -4), Vector3(-3, 0, -4), Vector3(2.5f, 0, 0.5f)}) {
+    for (const Vector3 p :
+         {Vector3(3, 0, 3), Vector3(-3, 0, 3), Vector3(3, 0, -4), Vector3(-3, 0, -4), Vector3(2.5f, 0, 0.5f)}) {
         lowest = std::min(lowest, Sum(At(p)));
         highest = std::max(highest, Sum(At(p)));
     }
@@ -240,7 +245,8 @@ TEST_F(ShadowTest, DrawsRepeatedMeshesInstancedWhateverTheirNumber) {
     const auto red = std::make_shared<engine::Material>(Color::red());
     const auto blue = std::make_shared<engine::Material>(Color::blue());
     for (int i = 0; i < 200; ++i)
-        Box({static_cast<float>(i % 20) * 0.5f - 5.0f, 0.2f, static_cast<float>(i / 20) * 0.5f - 2.5f}, {0.2f, 0.2f, 0.2f}, i % 2 ? red : blue);
+        Box({static_cast<float>(i % 20) * 0.5f - 5.0f, 0.2f, static_cast<float>(i / 20) * 0.5f - 2.5f},
+            {0.2f, 0.2f, 0.2f}, i % 2 ? red : blue);
     Render();
     // The floor and crate's material and the cubes' two: three runs of the cube mesh; in the shadow
     // pass one.

@@ -24,7 +24,9 @@ struct Pixel {
     int r, g, b;
 };
 
-std::ostream& operator<<(std::ostream& out, const Pixel& p) { return out << "(" << p.r << ", " << p.g << ", " << p.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Pixel& p) {
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
 
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -44,7 +46,8 @@ protected:
     void SetUp() override {
         if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
         std::random_device seed;
-        dir = fs::temp_directory_path() / ("cellbreak-window-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
+        dir = fs::temp_directory_path() /
+              ("cellbreak-window-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
         // Only what the scene uses, so unrelated content being edited elsewhere cannot break this run.
         const fs::path source(CELLBREAK_TEST_ASSETS);
         fs::create_directories(dir / "assets" / "Scenes" / "Samples");
@@ -63,11 +66,12 @@ protected:
     int RunGame(const fs::path& screenshot) const {
         // Under the address sanitizer the GL driver, unloaded at exit, leaves allocations that cannot
         // be traced to a module; the game's own code is leak-checked by the headless suites.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                    "x24' " + Quoted(CELLBREAK_APP) + " --assets " + Quoted(dir / "assets") +
-                                    " --data-dir " + Quoted(dir / "data") + " --scene Samples/RenderTest --frames 60" +
-                                    " --width " + std::to_string(kWidth) + " --height " + std::to_string(kHeight) +
-                                    " --screenshot " + Quoted(screenshot) + " > " + Quoted(dir / "output.txt") + " 2>&1";
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) +
+                                    "x" + std::to_string(kHeight) + "x24' " + Quoted(CELLBREAK_APP) + " --assets " +
+                                    Quoted(dir / "assets") + " --data-dir " + Quoted(dir / "data") +
+                                    " --scene Samples/RenderTest --frames 60" + " --width " + std::to_string(kWidth) +
+                                    " --height " + std::to_string(kHeight) + " --screenshot " + Quoted(screenshot) +
+                                    " > " + Quoted(dir / "output.txt") + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -79,7 +83,9 @@ protected:
 
     // Top-left origin, as the picture file stores it.
     Pixel At(int x, int y) const {
-        const stbi_uc* p = pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const stbi_uc* p =
+            pixels.get() +
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
         return {p[0], p[1], p[2]};
     }
 

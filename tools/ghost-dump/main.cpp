@@ -44,8 +44,8 @@ std::int32_t DeclaredFrameCount(const std::vector<std::uint8_t>& bytes) {
 }
 
 void PrintFrames(const GhostRunData& run) {
-    std::printf("%6s %9s %10s %10s %10s %9s %9s %9s %9s  %s\n", "frame", "time", "x", "y", "z", "qx", "qy", "qz",
-                "qw", "events");
+    std::printf("%6s %9s %10s %10s %10s %9s %9s %9s %9s  %s\n", "frame", "time", "x", "y", "z", "qx", "qy", "qz", "qw",
+                "events");
     const std::vector<GhostFrame>& frames = *run.m_frames;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const GhostFrame& f = frames[i];

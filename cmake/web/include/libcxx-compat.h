@@ -19,8 +19,8 @@ namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 #endif
@@ -48,7 +48,8 @@ struct atomic<shared_ptr<T>> {
         expected = m_value;
         return false;
     }
-    bool compare_exchange_weak(shared_ptr<T>& expected, shared_ptr<T> desired, memory_order success = memory_order_seq_cst,
+    bool compare_exchange_weak(shared_ptr<T>& expected, shared_ptr<T> desired,
+                               memory_order success = memory_order_seq_cst,
                                memory_order failure = memory_order_seq_cst) noexcept {
         return compare_exchange_strong(expected, std::move(desired), success, failure);
     }
@@ -85,13 +86,15 @@ template <class F>
 from_chars_result Read(const char* first, const char* last, F& value) {
     const char* digits = first != last && *first == '-' ? first + 1 : first;
     if (first == last || *first == '+' || (digits != last && (*digits == ' ' || *digits == '+' || *digits == '-')) ||
-        (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) || std::isspace(static_cast<unsigned char>(*first))) {
+        (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) ||
+        std::isspace(static_cast<unsigned char>(*first))) {
         return {first, errc::invalid_argument};
     }
     const std::string text(first, last);
     char* end = nullptr;
     errno = 0;
-    const F parsed = sizeof(F) == sizeof(float) ? static_cast<F>(std::strtof(text.c_str(), &end)) : static_cast<F>(std::strtod(text.c_str(), &end));
+    const F parsed = sizeof(F) == sizeof(float) ? static_cast<F>(std::strtof(text.c_str(), &end))
+                                                : static_cast<F>(std::strtod(text.c_str(), &end));
     if (end == text.c_str()) return {first, errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
     if (errno == ERANGE) return {stop, errc::result_out_of_range};
@@ -104,8 +107,9 @@ from_chars_result Read(const char* first, const char* last, F& value) {
 // The shortest round trip for scientific; otherwise enough digits to round-trip, not the fewest.
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format format) {
     char text[64];
-    const int length = format == chars_format::scientific ? web_charconv::ShortestScientific(text, sizeof text, value)
-                                                          : std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    const int length = format == chars_format::scientific
+                           ? web_charconv::ShortestScientific(text, sizeof text, value)
+                           : std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     return web_charconv::Write<float>(first, last, length, text);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
@@ -113,10 +117,12 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     const char* pattern = format == chars_format::scientific ? "%.*e" : format == chars_format::fixed ? "%.*f" : "%.*g";
     return web_charconv::Write<double>(first, last, std::snprintf(text, sizeof text, pattern, precision, value), text);
 }
-inline from_chars_result from_chars(const char* first, const char* last, float& value, chars_format = chars_format::general) {
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format = chars_format::general) {
     return web_charconv::Read(first, last, value);
 }
-inline from_chars_result from_chars(const char* first, const char* last, double& value, chars_format = chars_format::general) {
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format = chars_format::general) {
     return web_charconv::Read(first, last, value);
 }
 

@@ -34,8 +34,7 @@ struct WebState {
     std::optional<NetworkReachability> reachabilityOverride;
 };
 
-WebState& State()
-{
+WebState& State() {
     static WebState state;
     return state;
 }
@@ -49,13 +48,11 @@ EM_JS(int, BrowserOnline, (), { return (typeof navigator === 'undefined' || navi
 
 }  // namespace
 
-NetworkReachability DetectNetworkReachability()
-{
+NetworkReachability DetectNetworkReachability() {
     return BrowserOnline() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-void* WebRequest::Start()
-{
+void* WebRequest::Start() {
     m_started = true;
     // Name, value, ..., null: the browser copies them while the fetch starts.
     std::vector<const char*> headers;
@@ -78,8 +75,7 @@ void* WebRequest::Start()
     return m_easy;
 }
 
-void WebRequest::Finish(int httpStatus)
-{
+void WebRequest::Finish(int httpStatus) {
     const auto* fetch = static_cast<const emscripten_fetch_t*>(m_easy);
     m_result.httpStatus = httpStatus;
     if (httpStatus == 0) {
@@ -97,8 +93,7 @@ void WebRequest::Finish(int httpStatus)
     ReleaseTransfer();
 }
 
-void WebRequest::ReleaseTransfer()
-{
+void WebRequest::ReleaseTransfer() {
     if (m_easy != nullptr) {
         auto* fetch = static_cast<emscripten_fetch_t*>(m_easy);
         // Closing an unfinished fetch aborts it, which reports it ended: forget it after that.
@@ -108,32 +103,27 @@ void WebRequest::ReleaseTransfer()
     }
 }
 
-std::shared_ptr<WebRequest> Web::Get(std::string url)
-{
+std::shared_ptr<WebRequest> Web::Get(std::string url) {
     return Enqueue(std::shared_ptr<WebRequest>(new WebRequest(WebRequest::Method::Get, std::move(url), {})));
 }
 
-std::shared_ptr<WebRequest> Web::Post(std::string url, WebHeaders headers)
-{
-    return Enqueue(std::shared_ptr<WebRequest>(
-        new WebRequest(WebRequest::Method::Post, std::move(url), std::move(headers))));
+std::shared_ptr<WebRequest> Web::Post(std::string url, WebHeaders headers) {
+    return Enqueue(
+        std::shared_ptr<WebRequest>(new WebRequest(WebRequest::Method::Post, std::move(url), std::move(headers))));
 }
 
-std::shared_ptr<WebRequest> Web::Enqueue(std::shared_ptr<WebRequest> request)
-{
+std::shared_ptr<WebRequest> Web::Enqueue(std::shared_ptr<WebRequest> request) {
     State().pending.push_back(request);
     return request;
 }
 
-void Web::Forget(WebRequest& request)
-{
+void Web::Forget(WebRequest& request) {
     WebState& state = State();
     std::erase_if(state.pending, [&](const auto& entry) { return entry.get() == &request; });
     std::erase_if(state.running, [&](const auto& entry) { return entry.get() == &request; });
 }
 
-void Web::Poll()
-{
+void Web::Poll() {
     WebState& state = State();
     std::vector<std::shared_ptr<WebRequest>> finished;
     for (auto& request : std::exchange(state.pending, {})) {
@@ -157,15 +147,13 @@ void Web::Poll()
     }
 }
 
-bool Web::WaitAll(std::chrono::milliseconds)
-{
+bool Web::WaitAll(std::chrono::milliseconds) {
     // The browser delivers answers only between frames, so waiting inside one would never end.
     Poll();
     return ActiveCount() == 0;
 }
 
-void Web::Shutdown()
-{
+void Web::Shutdown() {
     WebState& state = State();
     std::vector<std::shared_ptr<WebRequest>> unfinished = std::exchange(state.pending, {});
     for (auto& request : std::exchange(state.running, {})) {
@@ -176,20 +164,17 @@ void Web::Shutdown()
     }
 }
 
-std::size_t Web::ActiveCount()
-{
+std::size_t Web::ActiveCount() {
     const WebState& state = State();
     return state.pending.size() + state.running.size();
 }
 
-NetworkReachability Web::Reachability()
-{
+NetworkReachability Web::Reachability() {
     const auto& forced = State().reachabilityOverride;
     return forced ? *forced : DetectNetworkReachability();
 }
 
-void Web::OverrideReachability(std::optional<NetworkReachability> reachability)
-{
+void Web::OverrideReachability(std::optional<NetworkReachability> reachability) {
     State().reachabilityOverride = reachability;
 }
 

@@ -38,7 +38,8 @@ std::vector<Vector3> SplinePath::ControlPointPositions() const {
 
 const SplineCurve& SplinePath::Curve() const {
     std::vector<Vector3> positions = ControlPointPositions();
-    if (positions != m_curve.points() || m_closed != m_curve.closed()) m_curve = SplineCurve(std::move(positions), m_closed);
+    if (positions != m_curve.points() || m_closed != m_curve.closed())
+        m_curve = SplineCurve(std::move(positions), m_closed);
     return m_curve;
 }
 

@@ -41,9 +41,13 @@ float EaseInOut(float t) {
 }  // namespace
 
 namespace {
-[[maybe_unused]] const bool s_cameraStage = (PlayerLoop::SetSystem(FrameStage::Cameras, [] {
-    for (CameraBrain* brain : FindObjectsOfType<CameraBrain>()) brain->UpdateCamera(Time::deltaTime());
-}), true);
+[[maybe_unused]] const bool s_cameraStage =
+    (PlayerLoop::SetSystem(FrameStage::Cameras,
+                           [] {
+                               for (CameraBrain* brain : FindObjectsOfType<CameraBrain>())
+                                   brain->UpdateCamera(Time::deltaTime());
+                           }),
+     true);
 }  // namespace
 
 void CameraBrain::UpdateCamera(float deltaTime) {

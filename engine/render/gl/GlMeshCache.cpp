@@ -4,7 +4,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 10;  // position 3, normal 3, colour 4
+constexpr int kFloatsPerVertex = 10;         // position 3, normal 3, colour 4
 constexpr GLuint kModelLocation = 3;         // four vec4 columns: 3..6
 constexpr GLuint kNormalMatrixLocation = 7;  // three vec3 columns: 7..9
 
@@ -79,7 +79,8 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
         v[3] = n.x, v[4] = n.y, v[5] = n.z;
         v[6] = c.r, v[7] = c.g, v[8] = c.b, v[9] = c.a;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_interleaved.size() * sizeof(float)), m_interleaved.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_interleaved.size() * sizeof(float)), m_interleaved.data(),
+                 usage);
     const auto& indices = mesh.triangles();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(), usage);
     b.indexCount = static_cast<GLsizei>(indices.size());

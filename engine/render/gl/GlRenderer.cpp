@@ -17,9 +17,7 @@ constexpr float kShadowNormalOffsetTexels = 1.5f;
 constexpr float kShadowSlopeBias = 2.0f, kShadowConstantBias = 2.0f;
 
 // Clip space (-1..1) to texture space (0..1) on every axis.
-Matrix4x4 ClipToTexture() {
-    return Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
-}
+Matrix4x4 ClipToTexture() { return Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f}); }
 
 void SetRgb(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
@@ -40,15 +38,24 @@ GlRenderer::GlRenderer()
     : m_meshProgram(shaders::kMeshProgram),
       m_shadowProgram(shaders::kShadowProgram),
       m_colorProgram(shaders::kColorProgram),
-      m_meshUniforms{m_meshProgram.Uniform("uViewProjection"), m_meshProgram.Uniform("uShadowMatrix"),
-                     m_meshProgram.Uniform("uShadowNormalOffset"), m_meshProgram.Uniform("uColor"),
-                     m_meshProgram.Uniform("uLit"), m_meshProgram.Uniform("uTextured"),
-                     m_meshProgram.Uniform("uTexture"), m_meshProgram.Uniform("uTextureScale"),
-                     m_meshProgram.Uniform("uShadowed"), m_meshProgram.Uniform("uShadowMap"),
-                     m_meshProgram.Uniform("uShadowTexel"), m_meshProgram.Uniform("uTowardsSun"),
-                     m_meshProgram.Uniform("uSunColor"), m_meshProgram.Uniform("uSkyColor"),
-                     m_meshProgram.Uniform("uGroundColor"), m_meshProgram.Uniform("uRimColor"),
-                     m_meshProgram.Uniform("uCameraPosition"), m_meshProgram.Uniform("uFogColor"),
+      m_meshUniforms{m_meshProgram.Uniform("uViewProjection"),
+                     m_meshProgram.Uniform("uShadowMatrix"),
+                     m_meshProgram.Uniform("uShadowNormalOffset"),
+                     m_meshProgram.Uniform("uColor"),
+                     m_meshProgram.Uniform("uLit"),
+                     m_meshProgram.Uniform("uTextured"),
+                     m_meshProgram.Uniform("uTexture"),
+                     m_meshProgram.Uniform("uTextureScale"),
+                     m_meshProgram.Uniform("uShadowed"),
+                     m_meshProgram.Uniform("uShadowMap"),
+                     m_meshProgram.Uniform("uShadowTexel"),
+                     m_meshProgram.Uniform("uTowardsSun"),
+                     m_meshProgram.Uniform("uSunColor"),
+                     m_meshProgram.Uniform("uSkyColor"),
+                     m_meshProgram.Uniform("uGroundColor"),
+                     m_meshProgram.Uniform("uRimColor"),
+                     m_meshProgram.Uniform("uCameraPosition"),
+                     m_meshProgram.Uniform("uFogColor"),
                      m_meshProgram.Uniform("uFogRange")},
       m_shadowViewProjection(m_shadowProgram.Uniform("uViewProjection")),
       m_colorUniforms{m_colorProgram.Uniform("uViewProjection"), m_colorProgram.Uniform("uMode"),
@@ -88,7 +95,8 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
 
     std::optional<ShadowView> shadow;
     if (m_list.hasCamera && !m_list.shadowCasters.empty())
-        shadow = FitShadowView(m_list.projection * m_list.view, m_list.casterBounds, m_lighting.sunDirection, GlShadowMap::kSize);
+        shadow = FitShadowView(m_list.projection * m_list.view, m_list.casterBounds, m_lighting.sunDirection,
+                               GlShadowMap::kSize);
     if (shadow) DrawShadowPass(*shadow);
 
     m_target.Bind(drawableWidth, drawableHeight);
@@ -129,7 +137,8 @@ void GlRenderer::DrawShadowPass(const ShadowView& view) {
             const GlMeshCache::Buffers& buffers = m_meshes.Get(casters[begin].mesh);
             glBindVertexArray(buffers.vertexArray);
             GlMeshCache::PointAtInstances(m_instanceBuffer, firstCaster + begin);
-            glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+            glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - begin));
             ++m_drawCalls.shadow;
         });
     glBindVertexArray(0);
@@ -232,7 +241,8 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, std::size_t firs
             const GlMeshCache::Buffers& buffers = m_meshes.Get(first.mesh);
             glBindVertexArray(buffers.vertexArray);
             GlMeshCache::PointAtInstances(m_instanceBuffer, firstInstance + begin);
-            glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+            glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - begin));
             ++m_drawCalls.meshes;
         });
     glBindVertexArray(0);

@@ -38,9 +38,9 @@ public:
     void SetLighting(const SceneLighting& lighting);
     // GL draw calls the last frame issued, by pass.
     struct DrawCalls {
-        int shadow = 0;      // meshes into the sun's shadow map
-        int meshes = 0;      // meshes in the camera's view
-        int flat = 0;        // the background, line ribbons and canvases
+        int shadow = 0;  // meshes into the sun's shadow map
+        int meshes = 0;  // meshes in the camera's view
+        int flat = 0;    // the background, line ribbons and canvases
         int total() const { return shadow + meshes + flat; }
     };
     const DrawCalls& drawCalls() const { return m_drawCalls; }

@@ -39,7 +39,8 @@ GLuint GlTextureCache::Sprite(const std::string& assetPath) {
     std::filesystem::path file = Assets::Root() / assetPath;
     if (!file.has_extension()) file += ".png";
     int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, &channels, 4), stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, &channels, 4),
+                                                     stbi_image_free);
     GLuint texture = 0;
     if (pixels) texture = MakeTexture(GL_RGBA8, GL_RGBA, width, height, pixels.get());
     else Log::Warning("cannot read sprite " + file.string() + "; drawing it without its texture");

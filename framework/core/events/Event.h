@@ -73,8 +73,7 @@ public:
             return;
         }
         for (const HandlerType& handler : *handlers) {
-            engine::CallGuarded([&] { handler(args...); },
-                                [this] { return std::string("a handler of ") + m_name; });
+            engine::CallGuarded([&] { handler(args...); }, [this] { return std::string("a handler of ") + m_name; });
         }
     }
 

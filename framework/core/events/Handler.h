@@ -13,13 +13,12 @@ template <typename... Args>
 class Handler {
 public:
     template <typename Target, typename Class>
-        requires std::derived_from<Target, Class>
+    requires std::derived_from<Target, Class>
     static Handler Bind(Target* target, void (Class::*method)(Args...)) {
         if (method == nullptr) {
             throw std::invalid_argument("event handler bound to a null member function");
         }
-        return Handler(HandlerIdentity(static_cast<Class*>(target), &method, sizeof(method)),
-                       &CallMember<Class>);
+        return Handler(HandlerIdentity(static_cast<Class*>(target), &method, sizeof(method)), &CallMember<Class>);
     }
 
     void operator()(Args... args) const { m_call(m_identity, args...); }

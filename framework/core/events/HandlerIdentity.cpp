@@ -5,8 +5,7 @@
 
 namespace PXCore {
 
-HandlerIdentity::HandlerIdentity(void* target, const void* methodBytes, std::size_t methodSize)
-    : m_target(target) {
+HandlerIdentity::HandlerIdentity(void* target, const void* methodBytes, std::size_t methodSize) : m_target(target) {
     if (target == nullptr) {
         throw std::invalid_argument("event handler bound to a null target");
     }

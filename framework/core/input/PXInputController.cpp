@@ -22,13 +22,17 @@ void PXInputSettings::Reflect(engine::Fields& f) {
 void PXInputController::Reflect(engine::Fields& f) { f("m_settings", m_settings); }
 
 void PXInputController::OnEnable() {
-    Events::CoreEvents::PopupShown.Subscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupShown));
-    Events::CoreEvents::PopupClosed.Subscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupClosed));
+    Events::CoreEvents::PopupShown.Subscribe(
+        Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupShown));
+    Events::CoreEvents::PopupClosed.Subscribe(
+        Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupClosed));
 }
 
 void PXInputController::OnDisable() {
-    Events::CoreEvents::PopupShown.Unsubscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupShown));
-    Events::CoreEvents::PopupClosed.Unsubscribe(Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupClosed));
+    Events::CoreEvents::PopupShown.Unsubscribe(
+        Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupShown));
+    Events::CoreEvents::PopupClosed.Unsubscribe(
+        Events::CoreEvents::PopupDelegate::Bind(this, &PXInputController::HandlePopupClosed));
 }
 
 // A pop-up's kind is its component's registered type name ("PopUpSettings").

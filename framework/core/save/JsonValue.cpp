@@ -69,9 +69,7 @@ bool JsonMap::operator==(const JsonMap& other) const {
     return true;
 }
 
-bool JsonValue::IsNumber() const {
-    return Is<std::int32_t>() || Is<std::int64_t>() || Is<float>() || Is<double>();
-}
+bool JsonValue::IsNumber() const { return Is<std::int32_t>() || Is<std::int64_t>() || Is<float>() || Is<double>(); }
 
 double JsonValue::NumberAsDouble() const {
     return std::visit(
@@ -88,8 +86,9 @@ double JsonValue::NumberAsDouble() const {
 }
 
 std::string_view JsonValue::KindName() const {
-    static constexpr std::string_view names[] = {"null",   "boolean", "32-bit integer", "64-bit integer", "float",
-                                                 "double", "string",  "list",           "map"};
+    static constexpr std::string_view names[] = {"null",           "boolean", "32-bit integer",
+                                                 "64-bit integer", "float",   "double",
+                                                 "string",         "list",    "map"};
     return names[m_storage.index()];
 }
 

@@ -61,8 +61,8 @@ private:
 // a 32-bit integer, a 64-bit integer, a single- and a double-precision float.
 class JsonValue {
 public:
-    using Storage = std::variant<std::nullptr_t, bool, std::int32_t, std::int64_t, float, double, std::string,
-                                 JsonList, JsonMap>;
+    using Storage =
+        std::variant<std::nullptr_t, bool, std::int32_t, std::int64_t, float, double, std::string, JsonList, JsonMap>;
 
     JsonValue() : m_storage(nullptr) {}
     JsonValue(std::nullptr_t) : m_storage(nullptr) {}

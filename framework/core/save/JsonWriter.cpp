@@ -86,8 +86,8 @@ bool AppendFloating(std::string& out, double value) {
         return false;
     }
     std::array<char, 40> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, SIGNIFICANT_DIGITS);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general,
+                                      SIGNIFICANT_DIGITS);
     std::string text(buffer.data(), result.ptr);
     const std::size_t exponent = text.find('e');
     const bool hasPoint = text.find('.') != std::string::npos;

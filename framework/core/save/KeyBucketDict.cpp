@@ -10,8 +10,8 @@ void KeyBucketDict::Add(std::string_view key, BucketBase& bucket) {
     const auto [position, added] = m_owners.try_emplace(std::string(key), &bucket);
     if (!added) {
         throw std::logic_error("save store: the key \"" + std::string(key) + "\" is registered by bucket \"" +
-                               position->second->GetBucketKey() + "\" and again by bucket \"" +
-                               bucket.GetBucketKey() + "\"");
+                               position->second->GetBucketKey() + "\" and again by bucket \"" + bucket.GetBucketKey() +
+                               "\"");
     }
 }
 

@@ -118,8 +118,8 @@ std::int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subK
         return *integer;
     }
     // The reader keeps -2147483648 (eleven characters) as a 64-bit integer though it fits.
-    if (const auto* wide = value.As<std::int64_t>();
-        wide && *wide >= std::numeric_limits<std::int32_t>::min() && *wide <= std::numeric_limits<std::int32_t>::max()) {
+    if (const auto* wide = value.As<std::int64_t>(); wide && *wide >= std::numeric_limits<std::int32_t>::min() &&
+                                                     *wide <= std::numeric_limits<std::int32_t>::max()) {
         return static_cast<std::int32_t>(*wide);
     }
     ThrowWrongKind(stored, value, "32-bit integer");

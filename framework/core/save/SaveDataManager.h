@@ -169,8 +169,7 @@ std::map<K, V> SaveDataManager::GetDictionary(std::string_view key, std::string_
 }
 
 template <engine::RecordElement K, engine::RecordElement V>
-void SaveDataManager::SetDictionary(std::string_view key, std::string_view subKey,
-                                    const std::map<K, V>& dictionary) {
+void SaveDataManager::SetDictionary(std::string_view key, std::string_view subKey, const std::map<K, V>& dictionary) {
     try {
         TemplateDictionary<K, V> record;
         record.key.reserve(dictionary.size());

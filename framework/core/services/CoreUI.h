@@ -14,8 +14,8 @@ namespace PXCore {
 
 // The core-UI configuration: the canvas pop-ups are placed on and the information pop-up.
 struct CoreUIConfig {
-    std::string m_popupCanvas;   // prefab path of a screen-space canvas
-    std::string m_infoPopup;     // prefab path of the information pop-up template
+    std::string m_popupCanvas;  // prefab path of a screen-space canvas
+    std::string m_infoPopup;    // prefab path of the information pop-up template
     void Reflect(engine::Fields& f);
 };
 

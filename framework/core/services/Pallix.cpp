@@ -59,7 +59,8 @@ std::int64_t Pallix::GetLong(std::string_view bucketKey, std::int64_t defaultVal
 std::string Pallix::GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey) {
     auto* store = Store();
     if (!store) return std::string(defaultValue);
-    return ReadStoredValue(std::string(defaultValue), [&] { return store->GetString(bucketKey, subKey, defaultValue); });
+    return ReadStoredValue(std::string(defaultValue),
+                           [&] { return store->GetString(bucketKey, subKey, defaultValue); });
 }
 
 void Pallix::SetInt(std::string_view bucketKey, std::int32_t value, std::string_view subKey) {
@@ -119,8 +120,8 @@ void Pallix::SetChannelVolumeInTime(int channel, float volume, float time) {
 
 void Pallix::TriggerHaptics(PXHaptics::HapticType type) { Haptics().TriggerHaptics(type); }
 
-void Pallix::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst,
-                                 PXHaptics::HapticType hapticType, bool useRealTime) {
+void Pallix::TriggerHapticsBurst(int hapticBurstAmount, float timeBetweenHapticsBurst, PXHaptics::HapticType hapticType,
+                                 bool useRealTime) {
     Haptics().TriggerHapticsBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime);
 }
 

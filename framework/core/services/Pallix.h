@@ -24,7 +24,8 @@ public:
     static float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {});
     static bool GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey = {});
     static std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey = {});
-    static std::string GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey = {});
+    static std::string GetString(std::string_view bucketKey, std::string_view defaultValue,
+                                 std::string_view subKey = {});
 
     static void SetInt(std::string_view bucketKey, std::int32_t value, std::string_view subKey = {});
     static void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {});

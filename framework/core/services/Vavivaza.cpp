@@ -55,9 +55,9 @@ void Vavivaza::InitialiseCoreVavivaza(std::shared_ptr<SaveData::SaveDataManager>
                                       engine::Ref<Input::PXInputController> inputController,
                                       std::shared_ptr<NetworkSettingsManager> networkSettings) {
     if (m_coreAccess) return;
-    m_coreAccess = std::make_unique<CoreAccess>(std::move(saveDataManager), std::move(useStats),
-                                                std::move(deviceSettings), std::move(coreUI),
-                                                std::move(inputController), std::move(networkSettings));
+    m_coreAccess =
+        std::make_unique<CoreAccess>(std::move(saveDataManager), std::move(useStats), std::move(deviceSettings),
+                                     std::move(coreUI), std::move(inputController), std::move(networkSettings));
 }
 
 void Vavivaza::InitialiseAudioVavivaza(engine::Ref<PXAudio::AudioManager> audioManager) {

@@ -4,8 +4,7 @@
 
 namespace PXCore::Utils {
 
-void BaseBehaviour::ImageRequest(const std::string& url,
-                                 std::function<void(const std::vector<std::uint8_t>&)> callback,
+void BaseBehaviour::ImageRequest(const std::string& url, std::function<void(const std::vector<std::uint8_t>&)> callback,
                                  std::function<void(const std::string&)> failedCallback,
                                  std::function<void(float)> progressCallback, const std::string& cancelKey,
                                  double requestTimeout) {

@@ -72,11 +72,12 @@ private:
     // A fresh engine (a test, a soak cycle) starts like a fresh process: no instance, no Init yet.
     static void ForgetOnEngineReset() {
         static const bool registered = (engine::AddEngineResetListener([] {
-            s_instance.Reset();
-            s_isInitialized = false;
-            isTemporaryInstance = false;
-            s_isQuitting.quitting = false;
-        }), true);
+                                            s_instance.Reset();
+                                            s_isInitialized = false;
+                                            isTemporaryInstance = false;
+                                            s_isQuitting.quitting = false;
+                                        }),
+                                        true);
         (void)registered;
     }
 

@@ -217,8 +217,8 @@ void UIAnimator::ControlPosition() {
                 blend = animator->GetCurrentAnimatorStateInfo(m_layer).normalizedTime;
             }
         }
-        const engine::Vector3 offset = engine::Vector3::Lerp(m_startPosition - t.localPosition(), engine::Vector3::zero(),
-                                                             engine::Mathf::Clamp01(blend));
+        const engine::Vector3 offset = engine::Vector3::Lerp(m_startPosition - t.localPosition(),
+                                                             engine::Vector3::zero(), engine::Mathf::Clamp01(blend));
         t.SetLocalPosition(t.localPosition() + offset);
     }
 }

@@ -78,7 +78,8 @@ void CosmeticManager::CheckSeenCosmetics() {
     const std::size_t seen = m_cosmeticManager->GetSeenCosmeticCount();
     if (seen == 0 || seen != order.size()) return;
     for (const Item& item : order) {
-        if (m_cosmeticManager->HasSkippedItem(item->clientID)) m_cosmeticManager->RemoveFromSeenCosmetics(item->clientID);
+        if (m_cosmeticManager->HasSkippedItem(item->clientID))
+            m_cosmeticManager->RemoveFromSeenCosmetics(item->clientID);
     }
     m_cosmeticManager->ClearSkippedItems();
 }
@@ -185,7 +186,8 @@ bool CosmeticManager::IsUnlockedOrSkipped(const std::string& clientID) const {
 }
 
 int CosmeticManager::IndexOf(const std::vector<Item>& list, const std::string& clientID) {
-    const auto found = std::find_if(list.begin(), list.end(), [&](const Item& item) { return item->clientID == clientID; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const Item& item) { return item->clientID == clientID; });
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 

@@ -50,7 +50,8 @@ void CosmeticPreview::ShowEquipped() {
     const CosmeticManager::Item equipped = cosmetics->GetEquippedCosmetic();
     if (engine::GameObject* old = m_shownLook.Get()) engine::Destroy(old);
     m_shownLook.Reset();
-    if (const engine::GameObject* look = cosmetics->GetEquipped()) m_shownLook.Reset(engine::Instantiate(*look, &transform()));
+    if (const engine::GameObject* look = cosmetics->GetEquipped())
+        m_shownLook.Reset(engine::Instantiate(*look, &transform()));
     if (engine::Text* status = m_statusText.Get()) {
         status->SetText((equipped ? equipped->localKey : std::string("Nothing")) + "  -  " +
                         std::to_string(cosmetics->NumberOfUnlocks()) + " of " +

@@ -39,8 +39,7 @@ void FlockAgent::Awake() {
 }
 
 void FlockAgent::Start() {
-    m_personalSpaceWeighting =
-        kMinPersonalSpace + (kMaxPersonalSpace - kMinPersonalSpace) * engine::Random::value();
+    m_personalSpaceWeighting = kMinPersonalSpace + (kMaxPersonalSpace - kMinPersonalSpace) * engine::Random::value();
 }
 
 void FlockAgent::Update() {

@@ -4,10 +4,10 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
-#include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "framework/gameplay/flocking/FlockAgent.h"
+#include "framework/gameplay/flocking/PairRepulsion.h"
 
 namespace PXGameplay {
 
@@ -26,28 +26,67 @@ void FlockManager::Reflect(engine::Fields& f) {
 
 int FlockManager::RegisterFlockAgent(FlockAgent* agent) {
     m_flockAgentPawns.emplace_back(agent);
-    m_samplesStale = true;
+    m_positionsStale = true;
     return SizeOfFlock();
 }
 
 void FlockManager::ClearAgentList() {
     m_flockAgentPawns.clear();
-    m_samplesStale = true;
+    m_positionsStale = true;
 }
 
-std::vector<FlockManager::PositionSample>& FlockManager::SampledPositions() const {
-    if (m_samplesStale || m_samplesDestroyedAgents != FlockAgent::destroyedCount()) {
-        m_samples.clear();
-        for (const engine::Ref<FlockAgent>& entry : m_flockAgentPawns) {
-            if (FlockAgent* agent = entry.Get()) {
-                m_samples.push_back({agent, &agent->transform(), agent->transform().version(),
-                                     agent->HorizontalPosition()});
-            }
+void FlockManager::RebuildPositions() const {
+    Positions& p = m_positions;
+    p.transforms.clear();
+    p.indexOf.clear();
+    p.ancestors.clear();
+    for (const engine::Ref<FlockAgent>& entry : m_flockAgentPawns) {
+        const FlockAgent* agent = entry.Get();
+        if (agent == nullptr) continue;
+        const engine::Transform& transform = agent->transform();
+        p.indexOf.emplace(&transform, p.transforms.size());
+        p.transforms.push_back(&transform);
+        for (const engine::Transform* above = transform.parent(); above; above = above->parent()) {
+            if (!p.ancestors.insert(above).second) break;  // and the rest of the chain with it
         }
-        m_samplesDestroyedAgents = FlockAgent::destroyedCount();
-        m_samplesStale = false;
     }
-    return m_samples;
+    ResamplePositions();
+    m_positionsStale = false;
+    m_positionsDestroyedAgents = FlockAgent::destroyedCount();
+    m_positionsParenting = engine::Transform::parentingVersion();
+}
+
+void FlockManager::ResamplePositions() const {
+    Positions& p = m_positions;
+    p.x.resize(p.transforms.size());
+    p.z.resize(p.transforms.size());
+    for (std::size_t i = 0; i < p.transforms.size(); ++i) {
+        const engine::Vector3 at = p.transforms[i]->position();
+        p.x[i] = at.x;
+        p.z[i] = at.z;
+    }
+    m_moved.Skip();
+}
+
+const FlockManager::Positions& FlockManager::CurrentPositions() const {
+    if (m_positionsStale || m_positionsDestroyedAgents != FlockAgent::destroyedCount() ||
+        m_positionsParenting != engine::Transform::parentingVersion()) {
+        RebuildPositions();
+        return m_positions;
+    }
+    Positions& p = m_positions;
+    bool carried = false;
+    const bool followed = m_moved.CatchUp([&](const engine::Transform& moved) {
+        const auto [first, last] = p.indexOf.equal_range(&moved);
+        for (auto it = first; it != last; ++it) {
+            const engine::Vector3 at = moved.position();
+            p.x[it->second] = at.x;
+            p.z[it->second] = at.z;
+        }
+        if (!moved.children().empty() && p.ancestors.count(&moved) != 0) carried = true;
+    });
+    if (!followed || carried) ResamplePositions();
+    return p;
 }
 
 void FlockManager::RegisterLeader(engine::Rigidbody* leader) { m_leader.Reset(leader); }
@@ -58,27 +97,11 @@ engine::Vector3 FlockManager::GetLeaderVelocity() const {
 }
 
 engine::Vector3 FlockManager::CumulativeRepulsiveForce(const FlockAgent& fromAgent) const {
+    const Positions& p = CurrentPositions();
     const engine::Vector3 from = fromAgent.HorizontalPosition();
-    const float reach = 10.0f * m_repulsiveRange;
-    const float reachSquared = reach * reach;
-    // Below this length a direction cannot be told, as with a normalised vector.
-    constexpr float kSameSpot = 0.00001f;
-    engine::Vector3 force = engine::Vector3::zero();
-    for (PositionSample& sample : SampledPositions()) {
-        if (sample.agent == &fromAgent) continue;
-        if (sample.transform->version() != sample.version) {
-            sample.version = sample.transform->version();
-            sample.horizontalPosition = sample.agent->HorizontalPosition();
-        }
-        const engine::Vector3 offset = sample.horizontalPosition - from;
-        const float squared = offset.sqrMagnitude();
-        if (!(squared < reachSquared)) continue;
-        const float distance = engine::Mathf::Sqrt(squared);
-        if (distance <= kSameSpot) continue;
-        // Unit direction times strength, each divided separately so a tiny distance cannot overflow.
-        force = force - (offset / distance) * RepulsiveForce(distance);
-    }
-    return force;
+    const engine::Vector2 push =
+        SummedRepulsion(p.x.data(), p.z.data(), p.x.size(), {from.x, from.z}, m_repulsiveRange);
+    return {push.x, 0.0f, push.y};
 }
 
 template <class Accept>
@@ -103,8 +126,8 @@ FlockAgent* FlockManager::GetClosestAgent(const FlockAgent& fromTarget) const {
 }
 
 FlockAgent* FlockManager::GetClosestAgentThatCanDoSomething(const FlockAgent& fromAgent,
-                                                           const CanAgentDoSomething& canDoDelegate,
-                                                           float radius) const {
+                                                            const CanAgentDoSomething& canDoDelegate,
+                                                            float radius) const {
     if (!canDoDelegate) {
         throw std::invalid_argument("GetClosestAgentThatCanDoSomething needs a predicate");
     }

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Vector3.h"
+#include "engine/scene/MovedTransforms.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/singleton/SingletonComponent.h"
 
@@ -60,19 +63,21 @@ public:
     float m_maxVelocity = 10.0f;
 
 private:
-    // A registered agent's horizontal position, read again whenever its transform has changed.
-    // Raw pointers are safe here: the samples are rebuilt before use once any agent is destroyed.
-    struct PositionSample {
-        const FlockAgent* agent;
-        const engine::Transform* transform;
-        std::uint64_t version;
-        engine::Vector3 horizontalPosition;
+    // Horizontal positions of the live registered agents, in registration order and side by side,
+    // so that the repulsion's pair loop reads two flat arrays and nothing else. Refreshed from the
+    // transforms that moved since the last query; rebuilt after registering, clearing, the
+    // destruction of any agent or a change of parents anywhere.
+    struct Positions {
+        std::vector<float> x;
+        std::vector<float> z;
+        std::vector<const engine::Transform*> transforms;
+        std::unordered_multimap<const engine::Transform*, std::size_t> indexOf;
+        // Transforms above an agent's: a change there may carry agents along.
+        std::unordered_set<const engine::Transform*> ancestors;
     };
-
-    // The repulsion visits every agent for every moving agent: a flat list of positions that are
-    // checked against their transform's version keeps that walk off the agents' objects. Rebuilt
-    // after registering, clearing, or the destruction of any agent.
-    std::vector<PositionSample>& SampledPositions() const;
+    const Positions& CurrentPositions() const;
+    void RebuildPositions() const;
+    void ResamplePositions() const;
 
     template <class Accept>
     FlockAgent* Closest(const FlockAgent& from, float bound, Accept accept) const;
@@ -81,9 +86,11 @@ private:
     // Destroyed agents read empty and are passed over until the list is cleared.
     std::vector<engine::Ref<FlockAgent>> m_flockAgentPawns;
 
-    mutable std::vector<PositionSample> m_samples;
-    mutable bool m_samplesStale = true;
-    mutable std::uint64_t m_samplesDestroyedAgents = 0;
+    mutable Positions m_positions;
+    mutable engine::MovedTransforms m_moved;
+    mutable bool m_positionsStale = true;
+    mutable std::uint64_t m_positionsDestroyedAgents = 0;
+    mutable std::uint64_t m_positionsParenting = 0;
 };
 
 }  // namespace PXGameplay

@@ -8,7 +8,7 @@ engine::Vector3 MathHelper::LimitMagnitude(const engine::Vector3& v, float maxMa
 }
 
 float MathHelper::KeyInterpolate(float key, float minKey, float maxKey, float minValue, float maxValue) {
-    const float t = maxKey == minKey ? (key < minKey ? 0.0f : 1.0f)
-                                     : engine::Mathf::Clamp01((key - minKey) / (maxKey - minKey));
+    const float t =
+        maxKey == minKey ? (key < minKey ? 0.0f : 1.0f) : engine::Mathf::Clamp01((key - minKey) / (maxKey - minKey));
     return minValue + (maxValue - minValue) * t;
 }

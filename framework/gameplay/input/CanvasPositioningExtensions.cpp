@@ -27,7 +27,8 @@ engine::Vector3 CanvasPositioningExtensions::ViewportToCanvasPosition(const engi
 engine::Vector3 CanvasPositioningExtensions::ScreenToCanvasPosition(const engine::Canvas& canvas,
                                                                     const engine::Vector3& screenPosition) {
     const engine::Rect view = engine::Screen::gameView();
-    const engine::Vector3 viewport((screenPosition.x - view.x) / view.width, (screenPosition.y - view.y) / view.height, 0.0f);
+    const engine::Vector3 viewport((screenPosition.x - view.x) / view.width, (screenPosition.y - view.y) / view.height,
+                                   0.0f);
     return ViewportToCanvasPosition(canvas, viewport);
 }
 

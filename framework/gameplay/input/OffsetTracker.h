@@ -12,7 +12,7 @@ namespace PXGameplay {
 class OffsetTracker {
 public:
     struct Step {
-        engine::Vector2 offset;     // already multiplied by the factor
+        engine::Vector2 offset;      // already multiplied by the factor
         bool centreDragged = false;  // the centre moved to stay within the follow distance
     };
 

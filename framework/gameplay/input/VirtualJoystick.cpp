@@ -62,8 +62,8 @@ void VirtualJoystick::Update() {
     if (!m_tracker.m_mouseDown) return;
     IJoyControllable* controllable = m_controllable.Get();
     if (controllable == nullptr) return;
-    const auto step = m_tracker.Track(engine::Input::mousePosition(), static_cast<float>(engine::Screen::width()),
-                                      m_followDistance);
+    const auto step =
+        m_tracker.Track(engine::Input::mousePosition(), static_cast<float>(engine::Screen::width()), m_followDistance);
     if (!step) return;
     if (step->centreDragged) UIVisualSet();
     controllable->ControlChanged(step->offset);

@@ -72,7 +72,8 @@ void Pattern::Play() {
     if (m_timeOffset < 0.0f || m_timeOffset >= duration) {
         const float round = RoundDuration();
         if (!(round > 0.0f)) {
-            engine::Log::Error("Pattern on \"" + gameObject().name() + "\" stops: no movement has a duration left to play");
+            engine::Log::Error("Pattern on \"" + gameObject().name() +
+                               "\" stops: no movement has a duration left to play");
             return;
         }
         // A whole round brings the pattern back to where it is; skipping rounds in one go keeps the

@@ -137,8 +137,8 @@ void Spline::EnforceMode(int index) {
 void Spline::AddPointAtIndex(int point) {
     // The curve to split ends at knot 3 * point, which has to exist.
     if (point <= 0 || 3 * point >= ControlPointCount()) return;
-    const Vector3 centre = (m_points[static_cast<std::size_t>(3 * (point - 1))] +
-                            m_points[static_cast<std::size_t>(3 * point)]) * 0.5f;
+    const Vector3 centre =
+        (m_points[static_cast<std::size_t>(3 * (point - 1))] + m_points[static_cast<std::size_t>(3 * point)]) * 0.5f;
     const Vector3 inserted[] = {centre - Vector3::right(), centre, centre + Vector3::right()};
     m_points.insert(m_points.begin() + (3 * point - 1), std::begin(inserted), std::end(inserted));
     m_modes.push_back(m_modes.back());
@@ -261,8 +261,9 @@ void Spline::CalculateDistribution() {
     for (int i = 0; i < curves; ++i) {
         // A spline of coincident points has no length to share: each curve gets an equal part.
         m_segmentDistribution[static_cast<std::size_t>(i)] =
-            total > kMinLength ? GetLengthApproximately(static_cast<float>(i) * span, static_cast<float>(i + 1) * span, 100) / total
-                         : span;
+            total > kMinLength
+                ? GetLengthApproximately(static_cast<float>(i) * span, static_cast<float>(i + 1) * span, 100) / total
+                : span;
     }
 }
 

@@ -98,6 +98,7 @@ private:
 
 }  // namespace PXGameplay
 
-ENGINE_ENUM_NAMES(PXGameplay::Spline::BezierControlPointMode, {"Free", PXGameplay::Spline::BezierControlPointMode::Free},
+ENGINE_ENUM_NAMES(PXGameplay::Spline::BezierControlPointMode,
+                  {"Free", PXGameplay::Spline::BezierControlPointMode::Free},
                   {"Aligned", PXGameplay::Spline::BezierControlPointMode::Aligned},
                   {"Mirrored", PXGameplay::Spline::BezierControlPointMode::Mirrored});

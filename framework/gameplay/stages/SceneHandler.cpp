@@ -82,12 +82,8 @@ void SceneHandler::GenerateStageInternal(int stageIndex, Callback stageLoaded, b
         return stageIndex >= 0 && static_cast<std::size_t>(stageIndex) < OverrideList().levels.size();
     };
     switch (m_loader) {
-        case LoadType::SIMPLE_SCENE:
-            SimpleGeneration(stageIndex);
-            break;
-        case LoadType::MULTI_SCENE:
-            MutiGeneration(stageIndex);
-            break;
+        case LoadType::SIMPLE_SCENE: SimpleGeneration(stageIndex); break;
+        case LoadType::MULTI_SCENE: MutiGeneration(stageIndex); break;
         case LoadType::MULTI_SCENE_DIFFICULTY_SCALE:
             if (insideOverrideList()) {
                 MutiGeneration(stageIndex);
@@ -131,8 +127,8 @@ void SceneHandler::SeedRandomForStage(int stageIndex) const {
 void SceneHandler::DifficultyScaleGeneration(int stageIndex) {
     SeedRandomForStage(stageIndex);
     const StageDifficultyData& table = DifficultyData();
-    if (table.levels.empty()) throw std::out_of_range("SceneHandler: m_difficultyData has no rows for stage " +
-                                                      std::to_string(stageIndex));
+    if (table.levels.empty())
+        throw std::out_of_range("SceneHandler: m_difficultyData has no rows for stage " + std::to_string(stageIndex));
     const int lastRow = static_cast<int>(table.levels.size()) - 1;
     const auto& row = table.levels[static_cast<std::size_t>(std::clamp(stageIndex, 0, lastRow))];
     const MultiSceneListData& tiers = DifficultyList();
@@ -216,7 +212,9 @@ int SceneHandler::GetScenarioSize(int index) const {
     return it->second;
 }
 
-void SceneHandler::UnloadStage(int index, Callback callback) { StartRoutine(CleanUpStages(index, std::move(callback))); }
+void SceneHandler::UnloadStage(int index, Callback callback) {
+    StartRoutine(CleanUpStages(index, std::move(callback)));
+}
 
 void SceneHandler::UnloadAll(Callback callback) { StartRoutine(CleanUpStages(-1, std::move(callback))); }
 

@@ -18,7 +18,9 @@ Vector3 SceneRoot::EndPointForward() const { return transform().rotation() * m_e
 
 Vector3 SceneRoot::StartPointEditor() const { return transform().position() + m_startPosition; }
 
-void SceneRoot::SetStartPointEditor(const Vector3& worldPoint) { m_startPosition = worldPoint - transform().position(); }
+void SceneRoot::SetStartPointEditor(const Vector3& worldPoint) {
+    m_startPosition = worldPoint - transform().position();
+}
 
 Vector3 SceneRoot::EndPointEditor() const { return transform().position() + m_endPosition; }
 

@@ -19,9 +19,7 @@ nlohmann::json NewMultiSceneList() {
             {"levels", nlohmann::json::array()}};
 }
 
-nlohmann::json NewSimpleSceneList() {
-    return {{"type", "SimpleSceneListData"}, {"levels", nlohmann::json::array()}};
-}
+nlohmann::json NewSimpleSceneList() { return {{"type", "SimpleSceneListData"}, {"levels", nlohmann::json::array()}}; }
 
 nlohmann::json NewStageDifficulty() {
     return {{"type", "StageDifficultyData"},

@@ -15,7 +15,7 @@ public:
 
     // Owners pass their state enumeration's COUNT.
     template <typename Enum>
-        requires std::is_enum_v<Enum>
+    requires std::is_enum_v<Enum>
     explicit StateMachine(Enum nStates) : StateMachine(static_cast<int>(nStates), false) {}
 
     // Throws std::invalid_argument for a negative number of states.
@@ -25,7 +25,7 @@ public:
     // outside 0..n-1.
     void RegisterState(int state, Function OnEnter = {}, Function OnUpdate = {}, Function OnExit = {});
     template <typename Enum>
-        requires std::is_enum_v<Enum>
+    requires std::is_enum_v<Enum>
     void RegisterState(Enum state, Function OnEnter = {}, Function OnUpdate = {}, Function OnExit = {}) {
         RegisterState(static_cast<int>(state), std::move(OnEnter), std::move(OnUpdate), std::move(OnExit));
     }
@@ -33,18 +33,14 @@ public:
     // Requests a transition at the next Update. A state outside 0..n-1 makes that Update throw.
     void SetState(int state);
     template <typename Enum>
-        requires std::is_enum_v<Enum>
-    void SetState(Enum state) {
-        SetState(static_cast<int>(state));
-    }
+    requires std::is_enum_v<Enum>
+    void SetState(Enum state) { SetState(static_cast<int>(state)); }
 
     // Compares with the current state, not a pending request.
     bool IsState(int state) const { return m_currentState == state; }
     template <typename Enum>
-        requires std::is_enum_v<Enum>
-    bool IsState(Enum state) const {
-        return IsState(static_cast<int>(state));
-    }
+    requires std::is_enum_v<Enum>
+    bool IsState(Enum state) const { return IsState(static_cast<int>(state)); }
 
     int GetState() const { return m_currentState; }
     int GetLastState() const { return m_lastState; }

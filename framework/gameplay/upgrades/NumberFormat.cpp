@@ -75,7 +75,8 @@ std::string FormatNumber(std::int64_t value, std::string_view format) {
     if (static_cast<int>(digits.size()) < pattern.minimumWholeDigits)
         digits.insert(0, static_cast<std::size_t>(pattern.minimumWholeDigits) - digits.size(), '0');
     if (pattern.grouped) digits = GroupThousands(digits);
-    if (pattern.minimumDecimals > 0) digits += '.' + std::string(static_cast<std::size_t>(pattern.minimumDecimals), '0');
+    if (pattern.minimumDecimals > 0)
+        digits += '.' + std::string(static_cast<std::size_t>(pattern.minimumDecimals), '0');
     return (value < 0 ? "-" : "") + std::string(pattern.prefix) + digits + std::string(pattern.suffix);
 }
 

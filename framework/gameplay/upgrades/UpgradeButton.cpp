@@ -80,7 +80,8 @@ void UpgradeButton::Start() {
     if (m_name) m_name->SetText(manager.GetName(m_type));
     const std::int32_t order = manager.GetOrder(m_type);
     if (order >= 0) transform().SetSiblingIndex(static_cast<std::size_t>(order));
-    if (SimpleBank::Instance()->CanAfford(manager.GetCost(m_type))) Pallix::IncrementAndSetInt(AFFORD_COUNT_KEY, m_type);
+    if (SimpleBank::Instance()->CanAfford(manager.GetCost(m_type)))
+        Pallix::IncrementAndSetInt(AFFORD_COUNT_KEY, m_type);
     UpdateUI();
 }
 

@@ -38,23 +38,22 @@ TEST_P(CurveEvaluation, GivesTheValueOfTheShapeAtThatTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CurveEvaluation,
-    ::testing::Values(CurveCase{"linear, inside", AnimationCurve::Linear(0, 0, 2, 10), 0.5f, 2.5f},
-                      CurveCase{"linear, before the first key clamps", AnimationCurve::Linear(1, 3, 2, 10), -4.0f, 3.0f},
-                      CurveCase{"linear, after the last key clamps", AnimationCurve::Linear(0, 0, 2, 10), 9.0f, 10.0f},
-                      CurveCase{"ease in-out, middle", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.5f, 0.5f},
-                      // Flat ends: a quarter of the way in, the value lags the straight line.
-                      CurveCase{"ease in-out, early", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.25f, 0.15625f},
-                      CurveCase{"constant key holds", Stepped(), 0.99f, 1.0f},
-                      CurveCase{"free segment after a constant one", Stepped(), 1.5f, 4.0f},
-                      CurveCase{"single key", AnimationCurve({{3.0f, 7.0f}}), -1.0f, 7.0f},
-                      CurveCase{"no keys", AnimationCurve(), 1.0f, 0.0f},
-                      CurveCase{"loops after the end", Looping(), 2.5f, 1.0f},
-                      CurveCase{"ping-pongs before the start", Looping(), -0.5f, 1.0f},
-                      CurveCase{"infinite tangent steps",
-                                AnimationCurve({{0, 2, 0, INFINITY}, {1, 6, 0, 0}}), 0.9f, 2.0f},
-                      CurveCase{"linear tangent mode ignores stored tangents",
-                                AnimationCurve({{0, 0, 0, 50, TangentMode::Linear}, {1, 1, 50, 0, TangentMode::Linear}}),
-                                0.25f, 0.25f}));
+    ::testing::Values(
+        CurveCase{"linear, inside", AnimationCurve::Linear(0, 0, 2, 10), 0.5f, 2.5f},
+        CurveCase{"linear, before the first key clamps", AnimationCurve::Linear(1, 3, 2, 10), -4.0f, 3.0f},
+        CurveCase{"linear, after the last key clamps", AnimationCurve::Linear(0, 0, 2, 10), 9.0f, 10.0f},
+        CurveCase{"ease in-out, middle", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.5f, 0.5f},
+        // Flat ends: a quarter of the way in, the value lags the straight line.
+        CurveCase{"ease in-out, early", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.25f, 0.15625f},
+        CurveCase{"constant key holds", Stepped(), 0.99f, 1.0f},
+        CurveCase{"free segment after a constant one", Stepped(), 1.5f, 4.0f},
+        CurveCase{"single key", AnimationCurve({{3.0f, 7.0f}}), -1.0f, 7.0f},
+        CurveCase{"no keys", AnimationCurve(), 1.0f, 0.0f}, CurveCase{"loops after the end", Looping(), 2.5f, 1.0f},
+        CurveCase{"ping-pongs before the start", Looping(), -0.5f, 1.0f},
+        CurveCase{"infinite tangent steps", AnimationCurve({{0, 2, 0, INFINITY}, {1, 6, 0, 0}}), 0.9f, 2.0f},
+        CurveCase{"linear tangent mode ignores stored tangents",
+                  AnimationCurve({{0, 0, 0, 50, TangentMode::Linear}, {1, 1, 50, 0, TangentMode::Linear}}), 0.25f,
+                  0.25f}));
 
 TEST(AnimationCurve, KeysGivenOutOfOrderAreSortedByTime) {
     AnimationCurve curve({{2.0f, 20.0f, 10, 10}, {0.0f, 0.0f, 10, 10}});

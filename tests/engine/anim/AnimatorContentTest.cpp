@@ -211,19 +211,15 @@ TEST_P(PropertyPaths, ResolveToARegisteredPropertyAndComponent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PropertyPaths,
-                         ::testing::Values(PropertyPathCase{"localPosition.x", true, 0},
-                                           PropertyPathCase{"localEulerAngles.y", true, 1},
-                                           PropertyPathCase{"localScale.z", true, 2},
-                                           PropertyPathCase{"m_IsActive", true, 0},
-                                           PropertyPathCase{"Dial.level", true, 0},
-                                           PropertyPathCase{"Image.color.a", true, 3},
-                                           PropertyPathCase{"Text.color.r", true, 0},
-                                           PropertyPathCase{"RectTransform.anchoredPosition.y", true, 1},
-                                           PropertyPathCase{"localPosition.w", false, 0},
-                                           PropertyPathCase{"localPosition", false, 0},
-                                           PropertyPathCase{"m_IsActive.x", false, 0},
-                                           PropertyPathCase{"Nothing.x", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PropertyPaths,
+    ::testing::Values(PropertyPathCase{"localPosition.x", true, 0}, PropertyPathCase{"localEulerAngles.y", true, 1},
+                      PropertyPathCase{"localScale.z", true, 2}, PropertyPathCase{"m_IsActive", true, 0},
+                      PropertyPathCase{"Dial.level", true, 0}, PropertyPathCase{"Image.color.a", true, 3},
+                      PropertyPathCase{"Text.color.r", true, 0},
+                      PropertyPathCase{"RectTransform.anchoredPosition.y", true, 1},
+                      PropertyPathCase{"localPosition.w", false, 0}, PropertyPathCase{"localPosition", false, 0},
+                      PropertyPathCase{"m_IsActive.x", false, 0}, PropertyPathCase{"Nothing.x", false, 0}));
 
 class AnimationAssetTest : public testing_support::HeadlessTest {
 protected:
@@ -330,9 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"duplicate state", "controller",
                  R"({"type": "AnimatorController", "m_layers": [{"m_states": [{"m_name": "A"}, {"m_name": "A"}]}]})",
                  "two states named \"A\""},
-        BadAsset{"missing default", "controller",
-                 R"({"type": "AnimatorController", "m_layers": [{"m_defaultState": "B", "m_states": [{"m_name": "A"}]}]})",
-                 "\"B\""},
+        BadAsset{
+            "missing default", "controller",
+            R"({"type": "AnimatorController", "m_layers": [{"m_defaultState": "B", "m_states": [{"m_name": "A"}]}]})",
+            "\"B\""},
         BadAsset{"wrong type", "clip", R"({"type": "AnimatorController"})", "expected a \"AnimationClip\""},
         BadAsset{"unknown field", "clip", R"({"type": "AnimationClip", "m_lenght": 1})", "m_lenght"}));
 

@@ -100,10 +100,11 @@ class ExitTimeTransitions : public AnimatorTest, public ::testing::WithParamInte
 
 TEST_P(ExitTimeTransitions, LeaveAtTheExitTimeAndCarryTheTimeLeftOver) {
     const TransitionCase& c = GetParam();
-    auto controller = Controller({Layer("Base Layer", {{"Rest", Clip(1.0f, true)},
-                                                       {"Source", Clip(c.sourceLength, c.sourceLoops), {c.transition}, c.sourceSpeed},
-                                                       {"Middle", Clip(0.1f, false), {To("Target")}},
-                                                       {"Target", Clip(1.0f, true)}})});
+    auto controller =
+        Controller({Layer("Base Layer", {{"Rest", Clip(1.0f, true)},
+                                         {"Source", Clip(c.sourceLength, c.sourceLoops), {c.transition}, c.sourceSpeed},
+                                         {"Middle", Clip(0.1f, false), {To("Target")}},
+                                         {"Target", Clip(1.0f, true)}})});
     Animator* animator = Animated(controller);
     animator->Play("Source", 0, c.startTime);
     animator->Update(0.0f);
@@ -113,29 +114,31 @@ TEST_P(ExitTimeTransitions, LeaveAtTheExitTimeAndCarryTheTimeLeftOver) {
     EXPECT_NEAR(info.normalizedTime, c.expectedTime, 1e-4f) << c.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExitTimeTransitions,
-    ::testing::Values(
-        TransitionCase{"looping, exit inside the pass", 1.0f, true, 1.0f, To("Target", 0.5f), 0.0f, 0.7f, "Target", 0.2f},
-        TransitionCase{"looping, exit after two passes: not yet", 1.0f, true, 1.0f, To("Target", 2.0f), 0.0f, 1.5f,
-                       "Source", 1.5f},
-        TransitionCase{"looping, exit after two passes", 1.0f, true, 1.0f, To("Target", 2.0f), 0.0f, 2.25f, "Target", 0.25f},
-        TransitionCase{"entered past its exit time", 0.5f, false, 1.0f, To("Target"), 1.0f, 0.3f, "Target", 0.3f},
-        TransitionCase{"zero-length source hands over the whole step", 0.0f, false, 1.0f, To("Target"), 0.0f, 0.4f,
-                       "Target", 0.4f},
-        TransitionCase{"state speed shortens the pass", 1.0f, false, 4.0f, To("Target"), 0.0f, 0.3f, "Target", 0.05f},
-        TransitionCase{"chain through a second state in one step", 0.1f, false, 1.0f, To("Middle"), 0.0f, 0.25f, "Target",
-                       0.05f},
-        TransitionCase{"destination offset", 0.5f, false, 1.0f, WithOffset(To("Target"), 0.5f), 0.0f, 0.6f, "Target",
-                       0.6f},
-        TransitionCase{"blended transition keeps the source current", 1.0f, false, 1.0f, To("Target", 0.5f, 0.5f), 0.0f,
-                       0.6f, "Source", 0.6f}),
-    [](const auto& param) {
-        std::string name = param.param.label;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ExitTimeTransitions,
+                         ::testing::Values(TransitionCase{"looping, exit inside the pass", 1.0f, true, 1.0f,
+                                                          To("Target", 0.5f), 0.0f, 0.7f, "Target", 0.2f},
+                                           TransitionCase{"looping, exit after two passes: not yet", 1.0f, true, 1.0f,
+                                                          To("Target", 2.0f), 0.0f, 1.5f, "Source", 1.5f},
+                                           TransitionCase{"looping, exit after two passes", 1.0f, true, 1.0f,
+                                                          To("Target", 2.0f), 0.0f, 2.25f, "Target", 0.25f},
+                                           TransitionCase{"entered past its exit time", 0.5f, false, 1.0f, To("Target"),
+                                                          1.0f, 0.3f, "Target", 0.3f},
+                                           TransitionCase{"zero-length source hands over the whole step", 0.0f, false,
+                                                          1.0f, To("Target"), 0.0f, 0.4f, "Target", 0.4f},
+                                           TransitionCase{"state speed shortens the pass", 1.0f, false, 4.0f,
+                                                          To("Target"), 0.0f, 0.3f, "Target", 0.05f},
+                                           TransitionCase{"chain through a second state in one step", 0.1f, false, 1.0f,
+                                                          To("Middle"), 0.0f, 0.25f, "Target", 0.05f},
+                                           TransitionCase{"destination offset", 0.5f, false, 1.0f,
+                                                          WithOffset(To("Target"), 0.5f), 0.0f, 0.6f, "Target", 0.6f},
+                                           TransitionCase{"blended transition keeps the source current", 1.0f, false,
+                                                          1.0f, To("Target", 0.5f, 0.5f), 0.0f, 0.6f, "Source", 0.6f}),
+                         [](const auto& param) {
+                             std::string name = param.param.label;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 TEST_F(AnimatorTest, PlayWithoutATimeKeepsAStatePlayingAndAnExplicitTimeRestartsIt) {
     Animator* animator = Animated(IdleWalkOnce());
@@ -151,8 +154,8 @@ TEST_F(AnimatorTest, PlayWithoutATimeKeepsAStatePlayingAndAnExplicitTimeRestarts
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsTheTwoPosesAndReportsTheNextState) {
-    auto controller = Controller({Layer("Base Layer", {{"Low", RaiseArm(1.0f, true, 0.0f, 0.0f)},
-                                                       {"High", RaiseArm(1.0f, true, 4.0f, 4.0f)}})});
+    auto controller = Controller(
+        {Layer("Base Layer", {{"Low", RaiseArm(1.0f, true, 0.0f, 0.0f)}, {"High", RaiseArm(1.0f, true, 4.0f, 4.0f)}})});
     Animator* animator = Animated(controller);
     animator->CrossFade("High", 0.5f);
     animator->Update(0.0f);
@@ -234,7 +237,8 @@ TEST_F(AnimatorTest, ClipInfoNamesThePlayingClipAndItsLength) {
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(clips[0].clip, zero);
     EXPECT_FLOAT_EQ(clips[0].clip->length(), 0.0f);
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f) << "a zero-length state is over at once";
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f)
+        << "a zero-length state is over at once";
 }
 
 TEST_F(AnimatorTest, RefusesAControllerThatWasNeverPrepared) {

@@ -21,8 +21,7 @@ const fs::path DATA = fs::path(CELLBREAK_TEST_DATA) / "audio";
 // Builds RIFF/WAVE files byte by byte, so malformed ones can be made too.
 class WavBuilder {
 public:
-    WavBuilder& Format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
-    {
+    WavBuilder& Format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
         std::string chunk;
         Put16(chunk, tag);
         Put16(chunk, channels);
@@ -33,8 +32,7 @@ public:
         return Chunk("fmt ", chunk);
     }
 
-    WavBuilder& Extensible(std::uint16_t realTag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
-    {
+    WavBuilder& Extensible(std::uint16_t realTag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
         Format(0xFFFE, channels, rate, bits);
         std::string extra;
         Put16(extra, 22);
@@ -48,15 +46,13 @@ public:
         return *this;
     }
 
-    WavBuilder& Chunk(const std::string& id, std::string body, std::optional<std::uint32_t> declaredSize = {})
-    {
+    WavBuilder& Chunk(const std::string& id, std::string body, std::optional<std::uint32_t> declaredSize = {}) {
         m_chunks.push_back({id, std::move(body)});
         m_declared.push_back(declaredSize);
         return *this;
     }
 
-    std::string Bytes() const
-    {
+    std::string Bytes() const {
         std::string riff;
         for (std::size_t i = 0; i < m_chunks.size(); ++i) {
             const auto& [id, body] = m_chunks[i];
@@ -72,25 +68,21 @@ public:
         return file + "WAVE" + riff;
     }
 
-    fs::path WriteTo(const fs::path& path) const
-    {
+    fs::path WriteTo(const fs::path& path) const {
         std::ofstream(path, std::ios::binary) << Bytes();
         return path;
     }
 
-    static void Put16(std::string& out, std::uint16_t v)
-    {
+    static void Put16(std::string& out, std::uint16_t v) {
         out += static_cast<char>(v & 0xff);
         out += static_cast<char>(v >> 8);
     }
-    static void Put32(std::string& out, std::uint32_t v)
-    {
+    static void Put32(std::string& out, std::uint32_t v) {
         for (int shift = 0; shift < 32; shift += 8) {
             out += static_cast<char>((v >> shift) & 0xff);
         }
     }
-    static std::string Floats(std::initializer_list<float> values)
-    {
+    static std::string Floats(std::initializer_list<float> values) {
         std::string out;
         for (const float f : values) {
             std::uint32_t bits;
@@ -99,8 +91,7 @@ public:
         }
         return out;
     }
-    static std::string Int16s(std::initializer_list<std::int16_t> values)
-    {
+    static std::string Int16s(std::initializer_list<std::int16_t> values) {
         std::string out;
         for (const auto v : values) {
             Put16(out, static_cast<std::uint16_t>(v));
@@ -115,8 +106,7 @@ private:
 
 class AudioClipFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_dir = fs::temp_directory_path() /
                 ("cellbreak-clip-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -135,20 +125,33 @@ struct DecodeCase {
     std::vector<std::int16_t> samples;
 };
 
-TEST_F(AudioClipFileTest, DecodesEverySupportedWavEncodingTo16Bit)
-{
+TEST_F(AudioClipFileTest, DecodesEverySupportedWavEncodingTo16Bit) {
     const DecodeCase cases[] = {
-        {"pcm8_mono", WavBuilder().Format(1, 1, 8000, 8).Chunk("data", std::string("\x00\x80\xff", 3)), 1, 8000,
+        {"pcm8_mono",
+         WavBuilder().Format(1, 1, 8000, 8).Chunk("data", std::string("\x00\x80\xff", 3)),
+         1,
+         8000,
          {-32768, 0, 32512}},
-        {"pcm16_stereo", WavBuilder().Format(1, 2, 44100, 16).Chunk("data", WavBuilder::Int16s({1, -2, 32767, -32768})),
-         2, 44100, {1, -2, 32767, -32768}},
-        {"float32_clamped", WavBuilder().Format(3, 1, 22050, 32).Chunk("data", WavBuilder::Floats({0.0f, 0.5f, -1.0f, 2.0f})),
-         1, 22050, {0, 16384, -32767, 32767}},
+        {"pcm16_stereo",
+         WavBuilder().Format(1, 2, 44100, 16).Chunk("data", WavBuilder::Int16s({1, -2, 32767, -32768})),
+         2,
+         44100,
+         {1, -2, 32767, -32768}},
+        {"float32_clamped",
+         WavBuilder().Format(3, 1, 22050, 32).Chunk("data", WavBuilder::Floats({0.0f, 0.5f, -1.0f, 2.0f})),
+         1,
+         22050,
+         {0, 16384, -32767, 32767}},
         {"extensible_pcm16",
-         WavBuilder().Extensible(1, 1, 16000, 16).Chunk("LIST", "odd").Chunk("data", WavBuilder::Int16s({7, 8})), 1,
-         16000, {7, 8}},
+         WavBuilder().Extensible(1, 1, 16000, 16).Chunk("LIST", "odd").Chunk("data", WavBuilder::Int16s({7, 8})),
+         1,
+         16000,
+         {7, 8}},
         {"partial_last_frame_dropped",
-         WavBuilder().Format(1, 2, 8000, 16).Chunk("data", WavBuilder::Int16s({1, 2, 3})), 2, 8000, {1, 2}},
+         WavBuilder().Format(1, 2, 8000, 16).Chunk("data", WavBuilder::Int16s({1, 2, 3})),
+         2,
+         8000,
+         {1, 2}},
     };
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -162,8 +165,7 @@ TEST_F(AudioClipFileTest, DecodesEverySupportedWavEncodingTo16Bit)
     }
 }
 
-TEST_F(AudioClipFileTest, BadFilesGiveNullAndAnErrorNamingTheFile)
-{
+TEST_F(AudioClipFileTest, BadFilesGiveNullAndAnErrorNamingTheFile) {
     const std::pair<const char*, std::string> cases[] = {
         {"truncated_data", WavBuilder().Format(1, 1, 8000, 16).Chunk("data", "ab", 1000).Bytes()},
         {"no_data", WavBuilder().Format(1, 1, 8000, 16).Bytes()},
@@ -186,15 +188,13 @@ TEST_F(AudioClipFileTest, BadFilesGiveNullAndAnErrorNamingTheFile)
     }
 }
 
-TEST_F(AudioClipFileTest, MissingFileGivesNullAndAnError)
-{
+TEST_F(AudioClipFileTest, MissingFileGivesNullAndAnError) {
     LogCapture log(true);
     EXPECT_EQ(AudioClip::Load(m_dir / "absent.ogg"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "absent.ogg"));
 }
 
-TEST(AudioClip, DecodesOggVorbisMonoAndStereo)
-{
+TEST(AudioClip, DecodesOggVorbisMonoAndStereo) {
     const auto mono = AudioClip::Load(DATA / "tone_440hz_0.1s.ogg");
     ASSERT_NE(mono, nullptr);
     EXPECT_EQ(mono->name(), "tone_440hz_0.1s");
@@ -213,8 +213,7 @@ TEST(AudioClip, DecodesOggVorbisMonoAndStereo)
     EXPECT_EQ(stereo->data().size(), 22050u);
 }
 
-TEST(AudioClip, DecodesAFloatWavWrittenByAnotherTool)
-{
+TEST(AudioClip, DecodesAFloatWavWrittenByAnotherTool) {
     const auto clip = AudioClip::Load(DATA / "sine_float32_stereo_8khz.wav");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->channels(), 2);
@@ -225,8 +224,7 @@ TEST(AudioClip, DecodesAFloatWavWrittenByAnotherTool)
     EXPECT_EQ(*std::min_element(clip->data().begin(), clip->data().end()), -23101);
 }
 
-TEST(AudioClip, FromSamplesChecksItsShape)
-{
+TEST(AudioClip, FromSamplesChecksItsShape) {
     const auto clip = AudioClip::FromSamples("beep", 2, 100, std::vector<std::int16_t>(50, 0));
     EXPECT_EQ(clip->samples(), 25u);
     EXPECT_FLOAT_EQ(clip->length(), 0.25f);

@@ -11,8 +11,7 @@ namespace {
 using nlohmann::json;
 
 // The game's layout: master first, then music and effects, with one snapshot per switch setting.
-json GameMixer()
-{
+json GameMixer() {
     return json::parse(R"({
         "groups": [
             {"name": "Master"},
@@ -31,8 +30,7 @@ json GameMixer()
 
 float Db(float decibels) { return std::pow(10.0f, decibels / 20.0f); }
 
-TEST(AudioMixer, GroupsKeepTheirOrderAndMatchBySubPath)
-{
+TEST(AudioMixer, GroupsKeepTheirOrderAndMatchBySubPath) {
     const auto mixer = AudioMixer::FromJson(GameMixer());
     const auto all = mixer->FindMatchingGroups("");
     ASSERT_EQ(all.size(), 3u);
@@ -49,8 +47,7 @@ TEST(AudioMixer, GroupsKeepTheirOrderAndMatchBySubPath)
     EXPECT_THROW(mixer->Group("Voice"), std::out_of_range);
 }
 
-TEST(AudioMixer, EffectiveGainMultipliesDownTheTree)
-{
+TEST(AudioMixer, EffectiveGainMultipliesDownTheTree) {
     const auto mixer = AudioMixer::FromJson(GameMixer());
     mixer->TransitionToSnapshot("Quiet", 0.0f);
     EXPECT_NEAR(mixer->Group("Master").EffectiveGain(), Db(-20), 1e-6f);
@@ -58,8 +55,7 @@ TEST(AudioMixer, EffectiveGainMultipliesDownTheTree)
     EXPECT_NEAR(mixer->Group("SFX").EffectiveGain(), Db(-20), 1e-6f) << "SFX keeps its own 0 dB";
 }
 
-TEST(AudioMixer, StartsInTheFirstSnapshotUnlessToldOtherwise)
-{
+TEST(AudioMixer, StartsInTheFirstSnapshotUnlessToldOtherwise) {
     const auto first = AudioMixer::FromJson(GameMixer());
     EXPECT_EQ(first->currentSnapshot(), "All");
     EXPECT_FLOAT_EQ(first->GroupVolumeDb(1), -6.0f) << "unlisted groups take their own volume";
@@ -73,8 +69,7 @@ TEST(AudioMixer, StartsInTheFirstSnapshotUnlessToldOtherwise)
     EXPECT_EQ(muted->Group("Master").EffectiveGain(), 1.0f);
 }
 
-TEST(AudioMixer, SnapshotAtOnceAppliesInTheCallAndNotifies)
-{
+TEST(AudioMixer, SnapshotAtOnceAppliesInTheCallAndNotifies) {
     const auto mixer = AudioMixer::FromJson(GameMixer());
     int changes = 0;
     mixer->AddChangeListener([&] { ++changes; });
@@ -87,8 +82,7 @@ TEST(AudioMixer, SnapshotAtOnceAppliesInTheCallAndNotifies)
     EXPECT_THROW(mixer->TransitionToSnapshot("Loud", 0.0f), std::out_of_range);
 }
 
-TEST(AudioMixer, SnapshotOverTimeMovesLinearlyInDecibels)
-{
+TEST(AudioMixer, SnapshotOverTimeMovesLinearlyInDecibels) {
     const auto mixer = AudioMixer::FromJson(GameMixer());
     mixer->TransitionToSnapshot("Quiet", 2.0f);
     EXPECT_FLOAT_EQ(mixer->GroupVolumeDb(0), 0.0f) << "nothing moves before the first update";
@@ -106,8 +100,7 @@ TEST(AudioMixer, SnapshotOverTimeMovesLinearlyInDecibels)
     EXPECT_FALSE(mixer->transitioning());
 }
 
-TEST(AudioMixer, NewTransitionStartsFromWhereTheOldOneIs)
-{
+TEST(AudioMixer, NewTransitionStartsFromWhereTheOldOneIs) {
     const auto mixer = AudioMixer::FromJson(GameMixer());
     mixer->TransitionToSnapshot("Quiet", 1.0f);
     mixer->Update(0.5f);  // Master at -10 dB
@@ -119,8 +112,7 @@ TEST(AudioMixer, NewTransitionStartsFromWhereTheOldOneIs)
     EXPECT_EQ(mixer->Group("SFX").EffectiveGain(), 0.0f) << "an instant switch ends the running fade";
 }
 
-TEST(AudioMixer, ListenerMayRemoveItselfWhileNotified)
-{
+TEST(AudioMixer, ListenerMayRemoveItselfWhileNotified) {
     const auto mixer = AudioMixer::FromJson(GameMixer());
     int firstCalls = 0;
     int secondCalls = 0;
@@ -137,8 +129,7 @@ TEST(AudioMixer, ListenerMayRemoveItselfWhileNotified)
     EXPECT_EQ(secondCalls, 0);
 }
 
-TEST(AudioMixer, MalformedDescriptionsAreRejectedNamingTheField)
-{
+TEST(AudioMixer, MalformedDescriptionsAreRejectedNamingTheField) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"groups": []})", "\"groups\""},
         {R"({"groups": [{"name": "Master"}], "snapshot": []})", "\"snapshot\""},

@@ -13,8 +13,7 @@ namespace {
 
 constexpr std::uint64_t RATE = NullAudioBackend::OUTPUT_RATE;
 
-std::shared_ptr<AudioClip> Clip(float seconds, const char* name = "tone")
-{
+std::shared_ptr<AudioClip> Clip(float seconds, const char* name = "tone") {
     constexpr int frequency = 1000;
     return AudioClip::FromSamples(name, 1, frequency,
                                   std::vector<std::int16_t>(static_cast<std::size_t>(seconds * frequency), 100));
@@ -26,8 +25,7 @@ protected:
     void TearDown() override { Audio::Shutdown(); }
 
     // Advances audio time in steps, like frames would.
-    static void Advance(double seconds, int steps = 1)
-    {
+    static void Advance(double seconds, int steps = 1) {
         for (int i = 0; i < steps; ++i) {
             Audio::Update(static_cast<float>(seconds / steps));
         }
@@ -36,8 +34,7 @@ protected:
     static AudioBackend& Backend() { return Audio::Backend(); }
 };
 
-TEST_F(AudioPlayerTest, PlaysForTheClipLengthThenStopsAndRewinds)
-{
+TEST_F(AudioPlayerTest, PlaysForTheClipLengthThenStopsAndRewinds) {
     AudioPlayer player;
     player.SetClip(Clip(1.0f));
     EXPECT_FALSE(player.isPlaying());
@@ -54,8 +51,7 @@ TEST_F(AudioPlayerTest, PlaysForTheClipLengthThenStopsAndRewinds)
     EXPECT_NEAR(Backend().clock(), 1.01, 1e-4);
 }
 
-TEST_F(AudioPlayerTest, PitchScalesPlaybackSpeed)
-{
+TEST_F(AudioPlayerTest, PitchScalesPlaybackSpeed) {
     const std::pair<float, double> cases[] = {{2.0f, 0.5}, {0.5f, 2.0}};
     for (const auto& [pitch, lasts] : cases) {
         SCOPED_TRACE(pitch);
@@ -72,8 +68,7 @@ TEST_F(AudioPlayerTest, PitchScalesPlaybackSpeed)
     }
 }
 
-TEST_F(AudioPlayerTest, DelayedPlayCountsTheDelayFirst)
-{
+TEST_F(AudioPlayerTest, DelayedPlayCountsTheDelayFirst) {
     AudioPlayer samples;
     samples.SetClip(Clip(1.0f));
     samples.Play(RATE / 2);  // half a second at the output rate
@@ -98,8 +93,7 @@ TEST_F(AudioPlayerTest, DelayedPlayCountsTheDelayFirst)
     EXPECT_FALSE(seconds.isPlaying());
 }
 
-TEST_F(AudioPlayerTest, PauseHoldsThePositionAndTheDelay)
-{
+TEST_F(AudioPlayerTest, PauseHoldsThePositionAndTheDelay) {
     AudioPlayer playing;
     playing.SetClip(Clip(1.0f));
     playing.Play();
@@ -130,8 +124,7 @@ TEST_F(AudioPlayerTest, PauseHoldsThePositionAndTheDelay)
     EXPECT_TRUE(waiting.isPlaying());
 }
 
-TEST_F(AudioPlayerTest, LoopingNeverStopsAndWraps)
-{
+TEST_F(AudioPlayerTest, LoopingNeverStopsAndWraps) {
     AudioPlayer player;
     player.SetClip(Clip(1.0f));
     player.SetLoop(true);
@@ -147,8 +140,7 @@ TEST_F(AudioPlayerTest, LoopingNeverStopsAndWraps)
     EXPECT_FALSE(player.isPlaying()) << "switching looping off lets the current pass end";
 }
 
-TEST_F(AudioPlayerTest, OneShotPlaysOverTheMainSoundOnItsOwnVoice)
-{
+TEST_F(AudioPlayerTest, OneShotPlaysOverTheMainSoundOnItsOwnVoice) {
     AudioPlayer player;
     player.SetClip(Clip(1.0f));
     player.SetVolume(0.8f);
@@ -168,8 +160,7 @@ TEST_F(AudioPlayerTest, OneShotPlaysOverTheMainSoundOnItsOwnVoice)
     EXPECT_EQ(Backend().voiceCount(), 1u);
 }
 
-TEST_F(AudioPlayerTest, StopAndPauseReachOneShotsToo)
-{
+TEST_F(AudioPlayerTest, StopAndPauseReachOneShotsToo) {
     AudioPlayer player;
     player.SetClip(Clip(1.0f));
     player.Play();
@@ -186,8 +177,7 @@ TEST_F(AudioPlayerTest, StopAndPauseReachOneShotsToo)
     EXPECT_FALSE(Backend().HasVoice(shot));
 }
 
-TEST_F(AudioPlayerTest, GainFollowsTheOutputGroupThroughSnapshots)
-{
+TEST_F(AudioPlayerTest, GainFollowsTheOutputGroupThroughSnapshots) {
     const auto mixer = AudioMixer::FromJson(nlohmann::json::parse(R"({
         "groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}, {"name": "SFX", "parent": "Master"}],
         "snapshots": [{"name": "All"}, {"name": "SFX", "volumes": {"Music": -80}}, {"name": "Half", "volumes": {"Master": -20}}]
@@ -221,9 +211,9 @@ TEST_F(AudioPlayerTest, GainFollowsTheOutputGroupThroughSnapshots)
     EXPECT_FLOAT_EQ(Backend().Gain(player.voice()), 0.5f) << "no longer routed through the mixer";
 }
 
-TEST_F(AudioPlayerTest, PlayerGoneBeforeItsMixerLeavesNoListenerBehind)
-{
-    const auto mixer = AudioMixer::FromJson(nlohmann::json::parse(R"({"groups": [{"name": "Master"}], "snapshots": [{"name": "A"}]})"));
+TEST_F(AudioPlayerTest, PlayerGoneBeforeItsMixerLeavesNoListenerBehind) {
+    const auto mixer = AudioMixer::FromJson(
+        nlohmann::json::parse(R"({"groups": [{"name": "Master"}], "snapshots": [{"name": "A"}]})"));
     {
         AudioPlayer player;
         player.SetOutputGroup(mixer->Group("Master"));
@@ -232,8 +222,7 @@ TEST_F(AudioPlayerTest, PlayerGoneBeforeItsMixerLeavesNoListenerBehind)
     EXPECT_EQ(mixer.use_count(), 1);
 }
 
-TEST_F(AudioPlayerTest, RestartingAudioGivesThePlayerAFreshVoice)
-{
+TEST_F(AudioPlayerTest, RestartingAudioGivesThePlayerAFreshVoice) {
     AudioPlayer player;
     player.SetClip(Clip(1.0f));
     player.Play();
@@ -243,8 +232,7 @@ TEST_F(AudioPlayerTest, RestartingAudioGivesThePlayerAFreshVoice)
     EXPECT_TRUE(player.isPlaying());
 }
 
-TEST_F(AudioPlayerTest, PlayWithoutAClipDoesNothing)
-{
+TEST_F(AudioPlayerTest, PlayWithoutAClipDoesNothing) {
     AudioPlayer player;
     player.Play();
     player.PlayOneShot(nullptr);
@@ -252,8 +240,7 @@ TEST_F(AudioPlayerTest, PlayWithoutAClipDoesNothing)
     EXPECT_EQ(Backend().voiceCount(), 0u);
 }
 
-TEST_F(AudioPlayerTest, PlayClipAtPointFreesItsVoiceWhenDone)
-{
+TEST_F(AudioPlayerTest, PlayClipAtPointFreesItsVoiceWhenDone) {
     Audio::PlayClipAtPoint(Clip(0.5f), Vector3(4.0f, 0.0f, 9.0f), 0.7f);
     ASSERT_EQ(Backend().voiceCount(), 1u);
     Advance(0.49);
@@ -262,8 +249,7 @@ TEST_F(AudioPlayerTest, PlayClipAtPointFreesItsVoiceWhenDone)
     EXPECT_EQ(Backend().voiceCount(), 0u);
 }
 
-TEST(AudioWithoutInit, OperationsNeedInitButSettersDoNot)
-{
+TEST(AudioWithoutInit, OperationsNeedInitButSettersDoNot) {
     Audio::Shutdown();
     AudioPlayer player;
     player.SetClip(Clip(1.0f));

@@ -22,18 +22,17 @@ protected:
     void TearDown() override { Audio::Shutdown(); }
 };
 
-std::shared_ptr<AudioClip> Tone(float seconds, int channels = 1)
-{
+std::shared_ptr<AudioClip> Tone(float seconds, int channels = 1) {
     constexpr int frequency = 22050;
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * frequency) * static_cast<std::size_t>(channels));
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * frequency) *
+                                      static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>((i % 50) * 600 - 15000);
     }
     return AudioClip::FromSamples("tone", channels, frequency, std::move(samples));
 }
 
-TEST_F(OpenALBackendTest, NullDeviceOpensAndPlaysAClip)
-{
+TEST_F(OpenALBackendTest, NullDeviceOpensAndPlaysAClip) {
     UseDriver("null");
     LogCapture log(true);
     Audio::Init(AudioMode::Auto);
@@ -66,8 +65,7 @@ TEST_F(OpenALBackendTest, NullDeviceOpensAndPlaysAClip)
     EXPECT_EQ(backend.PlaybackPosition(mono), 0.0);
 }
 
-TEST_F(OpenALBackendTest, DelayedStartWaitsForUpdates)
-{
+TEST_F(OpenALBackendTest, DelayedStartWaitsForUpdates) {
     UseDriver("null");
     Audio::Init(AudioMode::Auto);
     AudioBackend& backend = Audio::Backend();
@@ -82,8 +80,7 @@ TEST_F(OpenALBackendTest, DelayedStartWaitsForUpdates)
     EXPECT_TRUE(backend.IsPlaying(voice));
 }
 
-TEST_F(OpenALBackendTest, ShortClipFinishesOnTheDevice)
-{
+TEST_F(OpenALBackendTest, ShortClipFinishesOnTheDevice) {
     UseDriver("null");
     Audio::Init(AudioMode::Auto);
     AudioBackend& backend = Audio::Backend();
@@ -98,8 +95,7 @@ TEST_F(OpenALBackendTest, ShortClipFinishesOnTheDevice)
     EXPECT_EQ(backend.voiceCount(), 0u) << "the finished one-shot released its voice";
 }
 
-TEST_F(OpenALBackendTest, AutoFallsBackToNullWithOneLogLine)
-{
+TEST_F(OpenALBackendTest, AutoFallsBackToNullWithOneLogLine) {
     UseDriver("no-such-driver");
     std::string error;
     EXPECT_EQ(OpenALBackend::Open(error), nullptr);

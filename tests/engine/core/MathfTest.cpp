@@ -12,9 +12,9 @@ TEST(Mathf, RoundsHalvesToEven) {
         float input;
         float rounded;
     };
-    const Case cases[] = {{2.5f, 2.0f},   {3.5f, 4.0f},   {-2.5f, -2.0f}, {-3.5f, -4.0f}, {0.5f, 0.0f},
-                          {1.5f, 2.0f},   {-0.5f, 0.0f},  {-1.5f, -2.0f}, {2.4f, 2.0f},   {2.6f, 3.0f},
-                          {-2.6f, -3.0f}, {7.0f, 7.0f},   {0.49999997f, 0.0f}};
+    const Case cases[] = {{2.5f, 2.0f},   {3.5f, 4.0f},  {-2.5f, -2.0f},     {-3.5f, -4.0f}, {0.5f, 0.0f},
+                          {1.5f, 2.0f},   {-0.5f, 0.0f}, {-1.5f, -2.0f},     {2.4f, 2.0f},   {2.6f, 3.0f},
+                          {-2.6f, -3.0f}, {7.0f, 7.0f},  {0.49999997f, 0.0f}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.input), c.rounded) << "Round(" << c.input << ")";
         EXPECT_EQ(Mathf::RoundToInt(c.input), static_cast<int>(c.rounded)) << "RoundToInt(" << c.input << ")";

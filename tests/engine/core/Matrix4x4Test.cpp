@@ -18,7 +18,9 @@ namespace {
 testing::AssertionResult NearMatrix(const Matrix4x4& actual, const Matrix4x4& expected, float tolerance = 1e-4f) {
     for (int i = 0; i < 16; ++i) {
         if (std::fabs(actual.m[i] - expected.m[i]) > tolerance) {
-            return testing::AssertionFailure() << "element " << i << " differs:\n" << actual << "\nexpected\n" << expected;
+            return testing::AssertionFailure() << "element " << i << " differs:\n"
+                                               << actual << "\nexpected\n"
+                                               << expected;
         }
     }
     return testing::AssertionSuccess();

@@ -20,11 +20,13 @@ TEST(QuaternionConventions, EulerAppliesZThenXThenY) {
     EXPECT_TRUE(SameRotation(euler, composed, 1e-3f));
 
     const Vector3 v(0.3f, -0.7f, 1.2f);
-    const Vector3 stepByStep = Quaternion::AngleAxis(45, Vector3::up()) *
-                               (Quaternion::AngleAxis(30, Vector3::right()) * (Quaternion::AngleAxis(60, Vector3::forward()) * v));
+    const Vector3 stepByStep =
+        Quaternion::AngleAxis(45, Vector3::up()) *
+        (Quaternion::AngleAxis(30, Vector3::right()) * (Quaternion::AngleAxis(60, Vector3::forward()) * v));
     EXPECT_TRUE(Near(euler * v, stepByStep));
     const Quaternion otherOrder = Quaternion::AngleAxis(60, Vector3::forward()) *
-                                  Quaternion::AngleAxis(30, Vector3::right()) * Quaternion::AngleAxis(45, Vector3::up());
+                                  Quaternion::AngleAxis(30, Vector3::right()) *
+                                  Quaternion::AngleAxis(45, Vector3::up());
     EXPECT_GT(Quaternion::Angle(euler, otherOrder), 1.0f);
 }
 
@@ -33,12 +35,8 @@ TEST(QuaternionEulerAngles, RoundTripAndWrapIntoZeroTo360) {
         Vector3 input, expected;
     };
     const Case cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, 370, 725}, {350, 10, 5}},
-        {{0, 0, 0}, {0, 0, 0}},
-        {{80, 200, 300}, {80, 200, 300}},
-        {{100, 0, 0}, {80, 180, 180}},
-        {{-45, -90, -135}, {315, 270, 225}},
+        {{10, 20, 30}, {10, 20, 30}},     {{-10, 370, 725}, {350, 10, 5}}, {{0, 0, 0}, {0, 0, 0}},
+        {{80, 200, 300}, {80, 200, 300}}, {{100, 0, 0}, {80, 180, 180}},   {{-45, -90, -135}, {315, 270, 225}},
     };
     for (const Case& c : cases) {
         const Vector3 angles = Quaternion::Euler(c.input).eulerAngles();

@@ -15,8 +15,8 @@ TEST(Rect, ContainsMinimumEdgesButNotMaximumEdges) {
         Vector2 point;
         bool inside;
     };
-    const Case cases[] = {{{10, 20}, true},   {{25, 40}, true},  {{39.999f, 59.999f}, true},
-                          {{40, 30}, false},  {{20, 60}, false}, {{9.999f, 30}, false}};
+    const Case cases[] = {{{10, 20}, true},  {{25, 40}, true},  {{39.999f, 59.999f}, true},
+                          {{40, 30}, false}, {{20, 60}, false}, {{9.999f, 30}, false}};
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.point), c.inside) << c.point;
     EXPECT_EQ(r.center(), Vector2(25, 40));
     EXPECT_EQ(r.size(), Vector2(30, 40));

@@ -53,7 +53,8 @@ TEST(Vector3RotateTowards, TurnAndLengthChangeAreBothLimited) {
     EXPECT_TRUE(Near(Vector3::RotateTowards(current, target, 10.0f, 10.0f), target));
 
     // Same direction: only the length moves.
-    EXPECT_TRUE(Near(Vector3::RotateTowards(current, Vector3::forward() * 10.0f, 1.0f, 2.0f), Vector3::forward() * 3.0f));
+    EXPECT_TRUE(
+        Near(Vector3::RotateTowards(current, Vector3::forward() * 10.0f, 1.0f, 2.0f), Vector3::forward() * 3.0f));
 
     // Opposite directions still turn by the limit.
     const Vector3 away = Vector3::RotateTowards(current, Vector3::back(), 0.5f, 0.0f);
@@ -73,8 +74,10 @@ TEST(Vector3SmoothDamp, ConvergesWithoutOvershootAndClampsSmoothTime) {
     EXPECT_TRUE(Near(velocity, Vector3::zero(), 1e-2f));
 
     Vector3 zeroVelocity, clampedVelocity;
-    const Vector3 zeroTime = Vector3::SmoothDamp(Vector3::zero(), target, zeroVelocity, 0.0f, Mathf::Infinity, 0.00005f);
-    const Vector3 minTime = Vector3::SmoothDamp(Vector3::zero(), target, clampedVelocity, 0.0001f, Mathf::Infinity, 0.00005f);
+    const Vector3 zeroTime =
+        Vector3::SmoothDamp(Vector3::zero(), target, zeroVelocity, 0.0f, Mathf::Infinity, 0.00005f);
+    const Vector3 minTime =
+        Vector3::SmoothDamp(Vector3::zero(), target, clampedVelocity, 0.0001f, Mathf::Infinity, 0.00005f);
     EXPECT_EQ(zeroTime, minTime);
     EXPECT_TRUE(std::isfinite(zeroTime.x));
 
@@ -87,7 +90,8 @@ TEST(Vector3SmoothDamp, ConvergesWithoutOvershootAndClampsSmoothTime) {
 TEST(Vector2SmoothDamp, ReachesTarget) {
     Vector2 value(10, 10);
     Vector2 velocity;
-    for (int step = 0; step < 200; ++step) value = Vector2::SmoothDamp(value, Vector2::zero(), velocity, 0.2f, 100.0f, 0.02f);
+    for (int step = 0; step < 200; ++step)
+        value = Vector2::SmoothDamp(value, Vector2::zero(), velocity, 0.2f, 100.0f, 0.02f);
     EXPECT_TRUE(Near(value, Vector2::zero(), 1e-3f));
 }
 

@@ -14,8 +14,7 @@ namespace engine::testing {
 
 namespace {
 
-int BindLoopback(std::uint16_t& port)
-{
+int BindLoopback(std::uint16_t& port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
         throw std::runtime_error("socket() failed");
@@ -34,8 +33,7 @@ int BindLoopback(std::uint16_t& port)
     return fd;
 }
 
-int ListenLoopback(std::uint16_t& port)
-{
+int ListenLoopback(std::uint16_t& port) {
     const int fd = BindLoopback(port);
     if (listen(fd, 4) != 0) {
         close(fd);
@@ -47,14 +45,12 @@ int ListenLoopback(std::uint16_t& port)
 // Bounded waits so a broken client cannot hang the test process.
 constexpr int IO_TIMEOUT_MS = 10'000;
 
-bool WaitReadable(int fd)
-{
+bool WaitReadable(int fd) {
     pollfd entry{fd, POLLIN, 0};
     return poll(&entry, 1, IO_TIMEOUT_MS) > 0;
 }
 
-std::size_t ContentLength(const std::string& head)
-{
+std::size_t ContentLength(const std::string& head) {
     const std::string key = "\r\ncontent-length:";
     std::string lower = head;
     for (char& c : lower) {
@@ -66,14 +62,12 @@ std::size_t ContentLength(const std::string& head)
 
 }  // namespace
 
-LocalHttpServer::LocalHttpServer(std::string response) : m_response(std::move(response))
-{
+LocalHttpServer::LocalHttpServer(std::string response) : m_response(std::move(response)) {
     m_listener = ListenLoopback(m_port);
     m_thread = std::thread([this] { Serve(); });
 }
 
-LocalHttpServer::~LocalHttpServer()
-{
+LocalHttpServer::~LocalHttpServer() {
     shutdown(m_listener, SHUT_RDWR);
     if (m_thread.joinable()) {
         m_thread.join();
@@ -81,13 +75,11 @@ LocalHttpServer::~LocalHttpServer()
     close(m_listener);
 }
 
-std::string LocalHttpServer::url(const std::string& path) const
-{
+std::string LocalHttpServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-std::string LocalHttpServer::receivedRequest()
-{
+std::string LocalHttpServer::receivedRequest() {
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -95,14 +87,12 @@ std::string LocalHttpServer::receivedRequest()
 }
 
 std::string LocalHttpServer::Response(int status, const std::string& reason, const std::string& body,
-                                      const std::string& contentType)
-{
+                                      const std::string& contentType) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + contentType +
            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-void LocalHttpServer::Serve()
-{
+void LocalHttpServer::Serve() {
     if (!WaitReadable(m_listener)) {
         return;
     }
@@ -139,8 +129,7 @@ SilentListener::SilentListener() { m_listener = ListenLoopback(m_port); }
 
 SilentListener::~SilentListener() { close(m_listener); }
 
-std::uint16_t ClosedPort()
-{
+std::uint16_t ClosedPort() {
     std::uint16_t port = 0;
     close(BindLoopback(port));
     return port;

@@ -19,8 +19,7 @@ struct InterfaceCase {
 
 class ReachabilityFromInterfacesTest : public ::testing::TestWithParam<InterfaceCase> {};
 
-TEST_P(ReachabilityFromInterfacesTest, ClassifiesALoopbackPlusOneInterface)
-{
+TEST_P(ReachabilityFromInterfacesTest, ClassifiesALoopbackPlusOneInterface) {
     const InterfaceCase& c = GetParam();
     sockaddr loopbackAddress{};
     loopbackAddress.sa_family = AF_INET;
@@ -54,13 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkReachability::NotReachable}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ReachabilityFromInterfaces, EmptyListIsNotReachable)
-{
+TEST(ReachabilityFromInterfaces, EmptyListIsNotReachable) {
     EXPECT_EQ(ReachabilityFromInterfaces(nullptr), NetworkReachability::NotReachable);
 }
 
-TEST(WebReachability, OverrideWinsUntilCleared)
-{
+TEST(WebReachability, OverrideWinsUntilCleared) {
     const NetworkReachability detected = DetectNetworkReachability();
     for (const auto forced : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
                               NetworkReachability::ReachableViaLocalAreaNetwork}) {

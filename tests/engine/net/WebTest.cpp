@@ -23,8 +23,7 @@ protected:
     void TearDown() override { Web::Shutdown(); }
 
     // A real socket is involved, so the loop sleeps a little between frames; bounded so a hang fails.
-    static bool PollUntilDone(const WebRequest& request, int maxFrames = 10'000)
-    {
+    static bool PollUntilDone(const WebRequest& request, int maxFrames = 10'000) {
         for (int frame = 0; frame < maxFrames && !request.isDone(); ++frame) {
             Web::Poll();
             std::this_thread::sleep_for(1ms);
@@ -33,16 +32,14 @@ protected:
     }
 };
 
-std::string Lowercase(std::string text)
-{
+std::string Lowercase(std::string text) {
     for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return text;
 }
 
-TEST_F(WebTest, PostSendsCallerHeaderAndAnEmptyBody)
-{
+TEST_F(WebTest, PostSendsCallerHeaderAndAnEmptyBody) {
     LocalHttpServer server(LocalHttpServer::Response(200, "OK", R"({"ok":true})"));
     auto request = Web::Post(server.url("/score"), {{"Content-Type", "application/json"}});
     ASSERT_TRUE(PollUntilDone(*request));
@@ -59,8 +56,7 @@ TEST_F(WebTest, PostSendsCallerHeaderAndAnEmptyBody)
     EXPECT_EQ(result.bodyText(), R"({"ok":true})");
 }
 
-TEST_F(WebTest, ServerErrorStatusIsAnAnswerNotANetworkError)
-{
+TEST_F(WebTest, ServerErrorStatusIsAnAnswerNotANetworkError) {
     LocalHttpServer server(LocalHttpServer::Response(500, "Internal Server Error", R"({"error":"boom"})"));
     auto request = Web::Post(server.url(), {{"Content-Type", "application/json"}});
     ASSERT_TRUE(PollUntilDone(*request));
@@ -71,8 +67,7 @@ TEST_F(WebTest, ServerErrorStatusIsAnAnswerNotANetworkError)
     EXPECT_EQ(request->result().bodyText(), R"({"error":"boom"})");
 }
 
-TEST_F(WebTest, RefusedConnectionIsANetworkErrorWithoutStatus)
-{
+TEST_F(WebTest, RefusedConnectionIsANetworkErrorWithoutStatus) {
     auto request = Web::Post("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", {});
     ASSERT_TRUE(PollUntilDone(*request));
 
@@ -82,8 +77,7 @@ TEST_F(WebTest, RefusedConnectionIsANetworkErrorWithoutStatus)
     EXPECT_TRUE(request->result().body.empty());
 }
 
-TEST_F(WebTest, GetReturnsBinaryBodyByteForByte)
-{
+TEST_F(WebTest, GetReturnsBinaryBodyByteForByte) {
     const std::string bytes("\x00\x01\xff\x7f\r\n\x00ghost", 12);
     LocalHttpServer server(LocalHttpServer::Response(200, "OK", bytes, "application/octet-stream"));
     auto request = Web::Get(server.url("/GhostData/Track_l1_g0"));
@@ -95,8 +89,7 @@ TEST_F(WebTest, GetReturnsBinaryBodyByteForByte)
     EXPECT_EQ(request->result().httpStatus, 200);
 }
 
-TEST_F(WebTest, SilentServerTimesOutAsNetworkError)
-{
+TEST_F(WebTest, SilentServerTimesOutAsNetworkError) {
     SilentListener listener;
     auto request = Web::Get("http://127.0.0.1:" + std::to_string(listener.port()) + "/");
     request->SetTimeout(150ms);
@@ -109,8 +102,7 @@ TEST_F(WebTest, SilentServerTimesOutAsNetworkError)
     EXPECT_THROW(request->SetTimeout(1s), std::logic_error);
 }
 
-TEST_F(WebTest, CallbackRunsOnceFromPollWithTheFinishedRequest)
-{
+TEST_F(WebTest, CallbackRunsOnceFromPollWithTheFinishedRequest) {
     LocalHttpServer server(LocalHttpServer::Response(200, "OK", "hi"));
     auto request = Web::Get(server.url());
     int calls = 0;
@@ -129,8 +121,7 @@ TEST_F(WebTest, CallbackRunsOnceFromPollWithTheFinishedRequest)
     EXPECT_EQ(Web::ActiveCount(), 0u);
 }
 
-TEST_F(WebTest, ACompletionThatThrowsIsLoggedAndTheOtherCompletionsStillRun)
-{
+TEST_F(WebTest, ACompletionThatThrowsIsLoggedAndTheOtherCompletionsStillRun) {
     // Both fail in the first poll (a refused protocol), so their completions come in one poll.
     auto broken = Web::Get("file:///etc/hostname");
     auto fine = Web::Get("file:///etc/hosts");
@@ -147,8 +138,7 @@ TEST_F(WebTest, ACompletionThatThrowsIsLoggedAndTheOtherCompletionsStillRun)
                                                   "file:///etc/hostname: bad record"}}));
 }
 
-TEST_F(WebTest, AbortAndShutdownFinishRequestsWithoutCallbacks)
-{
+TEST_F(WebTest, AbortAndShutdownFinishRequestsWithoutCallbacks) {
     SilentListener listener;
     const std::string url = "http://127.0.0.1:" + std::to_string(listener.port()) + "/";
     auto aborted = Web::Get(url);
@@ -173,8 +163,7 @@ TEST_F(WebTest, AbortAndShutdownFinishRequestsWithoutCallbacks)
     EXPECT_FALSE(called);
 }
 
-TEST_F(WebTest, OversizedBodyFailsTheRequest)
-{
+TEST_F(WebTest, OversizedBodyFailsTheRequest) {
     LocalHttpServer server(LocalHttpServer::Response(200, "OK", std::string(5000, 'x')));
     auto request = Web::Get(server.url());
     request->SetMaxBodyBytes(1000);
@@ -185,16 +174,14 @@ TEST_F(WebTest, OversizedBodyFailsTheRequest)
     EXPECT_LE(request->result().body.size(), 1000u);
 }
 
-TEST_F(WebTest, OnlyWebProtocolsAreFetched)
-{
+TEST_F(WebTest, OnlyWebProtocolsAreFetched) {
     auto request = Web::Get("file:///etc/hostname");
     ASSERT_TRUE(PollUntilDone(*request));
     EXPECT_TRUE(request->result().networkError);
     EXPECT_TRUE(request->result().body.empty());
 }
 
-TEST_F(WebTest, HeaderThatWouldInjectLinesIsRejected)
-{
+TEST_F(WebTest, HeaderThatWouldInjectLinesIsRejected) {
     const WebHeaders injected[] = {
         {{"Content-Type", "application/json\r\nX-Admin: 1"}},
         {{"Bad Name", "x"}},
@@ -206,8 +193,7 @@ TEST_F(WebTest, HeaderThatWouldInjectLinesIsRejected)
     EXPECT_EQ(Web::ActiveCount(), 0u);
 }
 
-TEST_F(WebTest, WaitAllDrivesRequestsToCompletion)
-{
+TEST_F(WebTest, WaitAllDrivesRequestsToCompletion) {
     LocalHttpServer first(LocalHttpServer::Response(200, "OK", "1"));
     LocalHttpServer second(LocalHttpServer::Response(404, "Not Found", "2"));
     auto a = Web::Get(first.url());
@@ -217,8 +203,7 @@ TEST_F(WebTest, WaitAllDrivesRequestsToCompletion)
     EXPECT_EQ(b->result().httpStatus, 404);
 }
 
-TEST_F(WebTest, WaitAllGivesUpAtItsTimeOut)
-{
+TEST_F(WebTest, WaitAllGivesUpAtItsTimeOut) {
     SilentListener listener;
     auto request = Web::Get("http://127.0.0.1:" + std::to_string(listener.port()) + "/");
     EXPECT_FALSE(Web::WaitAll(50ms));

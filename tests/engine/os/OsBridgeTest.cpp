@@ -7,16 +7,14 @@
 namespace engine::os {
 namespace {
 
-TEST(OsBridge, KnowsOnlyTheHapticVirtualKeyConstant)
-{
+TEST(OsBridge, KnowsOnlyTheHapticVirtualKeyConstant) {
     EXPECT_EQ(GetStaticIntField("android.view.HapticFeedbackConstants", "VIRTUAL_KEY"), 1);
     EXPECT_EQ(GetStaticIntField("android.view.HapticFeedbackConstants", "LONG_PRESS"), std::nullopt);
     EXPECT_EQ(GetStaticIntField("android.view.View", "VIRTUAL_KEY"), std::nullopt);
     EXPECT_EQ(GetStaticIntField("", ""), std::nullopt);
 }
 
-TEST(OsBridge, HapticFeedbackCountsPulsesAndRumbles)
-{
+TEST(OsBridge, HapticFeedbackCountsPulsesAndRumbles) {
     ResetHapticPulseCount();
     std::vector<int> rumbles;
     SetRumbleHook([&](int durationMs) { rumbles.push_back(durationMs); });
@@ -36,8 +34,7 @@ TEST(OsBridge, HapticFeedbackCountsPulsesAndRumbles)
     EXPECT_EQ(rumbles.size(), 2u);
 }
 
-TEST(OsBridge, UnknownMethodsAndInvalidViewsDoNothing)
-{
+TEST(OsBridge, UnknownMethodsAndInvalidViewsDoNothing) {
     ResetHapticPulseCount();
     int rumbles = 0;
     SetRumbleHook([&](int) { ++rumbles; });

@@ -8,8 +8,7 @@
 namespace engine::os {
 namespace {
 
-TEST(SystemMemory, OverrideReplacesTheOsAnswerUntilCleared)
-{
+TEST(SystemMemory, OverrideReplacesTheOsAnswerUntilCleared) {
     const int real = SystemMemoryMB();
     EXPECT_GT(real, 0) << "this machine has some memory";
 
@@ -21,8 +20,7 @@ TEST(SystemMemory, OverrideReplacesTheOsAnswerUntilCleared)
     EXPECT_EQ(SystemMemoryMB(), real);
 }
 
-TEST(SystemMemory, OsAnswerAgreesWithProcMeminfo)
-{
+TEST(SystemMemory, OsAnswerAgreesWithProcMeminfo) {
     OverrideSystemMemoryMB(std::nullopt);
     std::ostringstream meminfo;
     meminfo << std::ifstream("/proc/meminfo").rdbuf();
@@ -32,8 +30,7 @@ TEST(SystemMemory, OsAnswerAgreesWithProcMeminfo)
     EXPECT_NEAR(SystemMemoryMB(), *fromMeminfo, *fromMeminfo * 0.05 + 1);
 }
 
-TEST(SystemMemory, ParsesMemTotalLine)
-{
+TEST(SystemMemory, ParsesMemTotalLine) {
     struct Case {
         const char* text;
         std::optional<int> expected;

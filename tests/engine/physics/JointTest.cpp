@@ -86,9 +86,13 @@ TEST_F(JointTest, LinkedBodiesStayTogetherUnderGravityAndKicks) {
     };
     const Case cases[] = {
         {"limb hanging from a held torso, kicked sideways", true,
-         [](JointTest& t) { t.limb->AddForce({4, 0, 0}, ForceMode::VelocityChange); }},
+         [](JointTest& t) {
+             t.limb->AddForce({4, 0, 0}, ForceMode::VelocityChange);
+         }},
         {"both falling, the limb kicked up and away", false,
-         [](JointTest& t) { t.limb->AddForce({3, 6, -2}, ForceMode::VelocityChange); }},
+         [](JointTest& t) {
+             t.limb->AddForce({3, 6, -2}, ForceMode::VelocityChange);
+         }},
         {"both falling, the torso spun and thrown", false,
          [](JointTest& t) {
              t.torso->AddForce({-5, 4, 0}, ForceMode::VelocityChange);
@@ -197,11 +201,18 @@ TEST_F(JointTest, RemovingEitherBodyOrTheJointTakesTheLinkOut) {
     };
     const Case cases[] = {
         {"limb object destroyed now", [](JointTest& t) { engine::DestroyImmediate(&t.limb->gameObject()); }, {}, false},
-        {"limb object destroyed at the frame's end", [](JointTest& t) { engine::Destroy(&t.limb->gameObject()); }, {},
+        {"limb object destroyed at the frame's end",
+         [](JointTest& t) { engine::Destroy(&t.limb->gameObject()); },
+         {},
          false},
-        {"torso object destroyed now", [](JointTest& t) { engine::DestroyImmediate(&t.torso->gameObject()); }, {}, true},
-        {"torso object destroyed at the frame's end", [](JointTest& t) { engine::Destroy(&t.torso->gameObject()); },
-         {}, true},
+        {"torso object destroyed now",
+         [](JointTest& t) { engine::DestroyImmediate(&t.torso->gameObject()); },
+         {},
+         true},
+        {"torso object destroyed at the frame's end",
+         [](JointTest& t) { engine::Destroy(&t.torso->gameObject()); },
+         {},
+         true},
         {"joint destroyed now", [](JointTest& t) { engine::DestroyImmediate(t.joint); }, {}, true},
         {"joint destroyed at the frame's end", [](JointTest& t) { engine::Destroy(t.joint); }, {}, true},
         {"limb body destroyed now", [](JointTest& t) { engine::DestroyImmediate(t.limb); }, {}, false},
@@ -296,7 +307,8 @@ TEST_F(JointTest, AMisconfiguredJointSaysWhyAndLinksNothing) {
         {"no connected body", [](JointTest&, CharacterJoint&) {}, "no connected body"},
         {"connected to its own body", [](JointTest& t, CharacterJoint& j) { j.SetConnectedBody(t.limb); },
          "its own Rigidbody"},
-        {"connected body destroyed before the joint came", [](JointTest& t, CharacterJoint& j) {
+        {"connected body destroyed before the joint came",
+         [](JointTest& t, CharacterJoint& j) {
              j.SetConnectedBody(t.torso);
              engine::DestroyImmediate(&t.torso->gameObject());
          },

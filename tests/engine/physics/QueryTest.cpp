@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -111,18 +113,19 @@ TEST_F(PhysicsTest, RaycastReportsTheShapeOfACompoundItHits) {
 }
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatOverlapsAndNothingElse) {
-    Box("Touching", {1.4f, 0, 0}, {1, 1, 1});           // face at 0.9, inside the 1 m sphere
-    Box("Clear", {1.6f, 0, 0}, {1, 1, 1});              // face at 1.1, outside
-    Sphere("Around", {0, 0, 0}, 5.0f);                  // contains the query sphere
-    Sphere("Inside", {0, 0.2f, 0}, 0.1f);               // contained by it
-    Sphere("Zone", {0, -1.2f, 0}, 0.5f, true);          // a trigger reaching in
-    Capsule("Runner", {0, 0, -1.0f});                   // a dynamic body
+    Box("Touching", {1.4f, 0, 0}, {1, 1, 1});   // face at 0.9, inside the 1 m sphere
+    Box("Clear", {1.6f, 0, 0}, {1, 1, 1});      // face at 1.1, outside
+    Sphere("Around", {0, 0, 0}, 5.0f);          // contains the query sphere
+    Sphere("Inside", {0, 0.2f, 0}, 0.1f);       // contained by it
+    Sphere("Zone", {0, -1.2f, 0}, 0.5f, true);  // a trigger reaching in
+    Capsule("Runner", {0, 0, -1.0f});           // a dynamic body
     Box("Distant", {0, 0, 20}, {1, 1, 1});
     Box("OtherLayer", {-1, 0, 0}, {1, 1, 1})->gameObject().SetLayer(9);
 
     EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f)),
                 UnorderedElementsAre("Touching", "Around", "Inside", "Zone", "Runner", "OtherLayer"));
-    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~engine::LayerMask::Of(9), QueryTriggerInteraction::Ignore)),
+    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~engine::LayerMask::Of(9),
+                                             QueryTriggerInteraction::Ignore)),
                 UnorderedElementsAre("Touching", "Around", "Inside", "Runner"));
 }
 
@@ -148,6 +151,60 @@ TEST_F(PhysicsTest, QueriesFollowAKinematicPartMovedInSmallSteps) {
         EXPECT_EQ(Physics::OverlapSphere({x - 0.6f, 0, 0}, 0.09f).size(), 0u);
         EXPECT_EQ(Physics::OverlapSphere({x - 0.6f, 0, 0}, 0.11f).size(), 1u);
         engine::PlayerLoop::Frame(0.02f);
+    }
+}
+
+// A few movers among many still objects: only what moved is brought up to date, and that must
+// include whatever a moved transform carries, at any depth.
+TEST_F(PhysicsTest, QueriesSeeWhatAMovedTransformCarriesAmongManyStillObjects) {
+    for (int i = 0; i < 60; ++i) Box("Still", {100.0f + 3.0f * i, 0, 100}, {1, 1, 1});
+    engine::GameObject* cart = Object("Cart", {0, 0, 0});
+    engine::GameObject* rack = Object("Rack", {0, 0, 0}, cart);
+    Object("Crate", {0, 0, 5}, rack)->AddComponent<engine::BoxCollider>();
+    engine::GameObject* arm = Object("Arm", {0, 0, 8}, cart);
+    arm->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    arm->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* loose = Box("Loose", {0, 0, 12}, {1, 1, 1});
+    const auto firstHit = [](const engine::Vector3& origin) {
+        const auto hit = Physics::Raycast(origin, {0, 0, 1}, 50.0f);
+        return hit ? hit->collider->name() : std::string("nothing");
+    };
+    ASSERT_EQ(firstHit({0, 0, 0}), "Crate");
+
+    struct Case {
+        const char* move;
+        std::function<void()> apply;
+        engine::Vector3 origin;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the grandparent slides the crate and the arm",
+         [&] {
+             cart->transform().SetPosition({20, 0, 0});
+         },
+         {20, 0, 0},
+         "Crate"},
+        {"nothing is left where they were", [] {}, {0, 0, 0}, "Loose"},
+        {"the parent turns the crate away",
+         [&] {
+             rack->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {20, 0, 0},
+         "Arm"},
+        {"the crate now lies across the path", [] {}, {25, 0, -5}, "Crate"},
+        {"a collider moved on its own",
+         [&] {
+             loose->transform().SetPosition({40, 0, 12});
+         },
+         {40, 0, 0},
+         "Loose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        c.apply();
+        EXPECT_EQ(firstHit(c.origin), c.expected);
+        engine::PlayerLoop::Frame(0.02f);
+        EXPECT_EQ(firstHit(c.origin), c.expected) << "and after a step";
     }
 }
 

@@ -47,7 +47,8 @@ TEST_F(RayFanTest, EveryRayOfAFanAnswersAsASingleRaycastDoes) {
         QueryTriggerInteraction triggers;
     };
     const Case cases[] = {
-        {"default layers, global trigger rule", engine::LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal},
+        {"default layers, global trigger rule", engine::LayerMask::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal},
         {"layer 9 masked out, triggers ignored", ~engine::LayerMask::Of(9), QueryTriggerInteraction::Ignore},
         {"every layer, triggers hit", engine::LayerMask::AllLayers, QueryTriggerInteraction::Collide},
     };
@@ -78,7 +79,8 @@ TEST_F(RayFanTest, EveryRayOfAFanAnswersAsASingleRaycastDoes) {
             }
         }
         // The comparison means something only if the rays met what stands around.
-        for (const char* name : {"Wall", "Turned", "Beyond", "Chest", "Head", "Runner"}) EXPECT_TRUE(seen.count(name)) << name;
+        for (const char* name : {"Wall", "Turned", "Beyond", "Chest", "Head", "Runner"})
+            EXPECT_TRUE(seen.count(name)) << name;
         EXPECT_FALSE(seen.count("Self")) << "the eye stands inside it";
         EXPECT_FALSE(seen.count("Unseen"));
         EXPECT_EQ(seen.count("Zone"), c.triggers == QueryTriggerInteraction::Ignore ? 0u : 1u);

@@ -22,7 +22,7 @@ struct RayCase {
 TEST(RayShapesTest, ExactHitsAgainstEachShape) {
     const btSphereShape sphere(1.0f);
     btBoxShape box(btVector3(1, 2, 3));
-    const btCapsuleShape upright(0.5f, 2.0f);   // caps at y = +-1, ends at +-1.5
+    const btCapsuleShape upright(0.5f, 2.0f);  // caps at y = +-1, ends at +-1.5
     const btCapsuleShapeZ lying(0.5f, 2.0f);
     const RayCase cases[] = {
         {"sphere head on", &sphere, {0, 0, -5}, {0, 0, 1}, true, 4, {0, 0, -1}},

@@ -73,22 +73,23 @@ TEST_F(PhysicsTest, RandomChangesKeepTheWorldConsistent) {
                     break;
                 case 4:
                     if (some)
-                        if (auto* body = some->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(!body->isKinematic());
+                        if (auto* body = some->GetComponent<engine::Rigidbody>())
+                            body->SetIsKinematic(!body->isKinematic());
                     break;
                 case 5:
                     if (some)
-                        if (auto* collider = some->GetComponent<engine::Collider>()) collider->SetEnabled(!collider->enabled());
+                        if (auto* collider = some->GetComponent<engine::Collider>())
+                            collider->SetEnabled(!collider->enabled());
                     break;
                 case 6:
                     if (some) pick(2) ? engine::Destroy(some) : engine::DestroyImmediate(some);
                     break;
                 case 7:
                     if (some)
-                        if (auto* collider = some->GetComponent<engine::Collider>()) collider->SetIsTrigger(!collider->isTrigger());
+                        if (auto* collider = some->GetComponent<engine::Collider>())
+                            collider->SetIsTrigger(!collider->isTrigger());
                     break;
-                default:
-                    StepPhysics(1 + pick(3));
-                    break;
+                default: StepPhysics(1 + pick(3)); break;
             }
             if (round % 10 == 0) Step(1);  // deferred destroys take effect
             const Expected expected = FromComponents();

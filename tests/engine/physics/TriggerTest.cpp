@@ -62,7 +62,8 @@ TEST_F(PhysicsTest, AKinematicPartCreepingThroughATriggerEntersAndLeavesWhereItR
         void (*place)(engine::Rigidbody&, const Vector3& at);
         float x;  // each case has its own stretch of the world
     } cases[] = {
-        {"placed through its transform", [](engine::Rigidbody& body, const Vector3& at) { body.transform().SetPosition(at); }, 0},
+        {"placed through its transform",
+         [](engine::Rigidbody& body, const Vector3& at) { body.transform().SetPosition(at); }, 0},
         {"swept by MovePosition", [](engine::Rigidbody& body, const Vector3& at) { body.MovePosition(at); }, 10},
     };
     for (const auto& c : cases) {
@@ -127,8 +128,8 @@ TEST_F(PhysicsTest, ReenabledColliderInsideATriggerEntersAgain) {
     StepPhysics(2);
     visitor->gameObject().SetActive(true);
     StepPhysics(2);
-    EXPECT_THAT(journal, ElementsAre("Zone:TriggerEnter:Visitor", "Zone:TriggerExit:Visitor",
-                                     "Zone:TriggerEnter:Visitor"));
+    EXPECT_THAT(journal,
+                ElementsAre("Zone:TriggerEnter:Visitor", "Zone:TriggerExit:Visitor", "Zone:TriggerEnter:Visitor"));
 }
 
 // Trigger messages need a rigidbody on at least one side.

@@ -39,8 +39,10 @@ struct SpaceCase {
 TEST(PointerSpaceTest, MapsWindowPointsAndTouchFractionsToBottomLeftPixels) {
     // A high-DPI window: 640x360 points over 1280x720 pixels.
     const PointerSpace space{640, 360, 1280, 720};
-    const SpaceCase cases[] = {{0, 0, false, {0, 720}},        {640, 360, false, {1280, 0}},
-                               {100, 60, false, {200, 600}},   {0.5f, 0.25f, true, {640, 540}},
+    const SpaceCase cases[] = {{0, 0, false, {0, 720}},
+                               {640, 360, false, {1280, 0}},
+                               {100, 60, false, {200, 600}},
+                               {0.5f, 0.25f, true, {640, 540}},
                                {0, 1, true, {0, 0}}};
     for (const auto& c : cases) {
         const engine::Vector2 got = c.normalized ? space.FromNormalized(c.x, c.y) : space.FromWindow(c.x, c.y);

@@ -72,26 +72,25 @@ TEST_P(PlayerPrefsDamagedFile, IsMovedAsideWholeAndReplacedByTheNextSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerPrefsDamagedFile,
-    testing::Values(
-        DamagedFile{"NotJson", "level=3", "not valid JSON"},
-        DamagedFile{"Empty", "", "not valid JSON"},
-        DamagedFile{"Truncated", R"({"strings":{"a":"b"},"ints":{"good":)", "not valid JSON"},
-        DamagedFile{"BinaryGarbage", std::string("\x1F\x8B\x08\x00\xFF\xFE\x00\x01", 8), "not valid JSON"},
-        DamagedFile{"TrailingGarbage", R"({"ints":{"a":1}} x)", "not valid JSON"},
-        DamagedFile{"InvalidUtf8", "{\"strings\":{\"a\":\"\xFF\"}}", "not valid JSON"},
-        DamagedFile{"ArrayAtTopLevel", "[1,2]", "top level"},
-        DamagedFile{"SectionNotObject", R"({"ints":[1]})", "\"ints\" is not a JSON object"},
-        DamagedFile{"StringInInts", R"({"ints":{"good":1,"a":"1"}})", "\"a\" is not an integer"},
-        DamagedFile{"FloatInInts", R"({"ints":{"a":1.5}})", "not an integer"},
-        DamagedFile{"IntAboveRange", R"({"ints":{"a":2147483648}})", "32-bit"},
-        DamagedFile{"IntBelowRange", R"({"ints":{"a":-2147483649}})", "32-bit"},
-        DamagedFile{"NumberInStrings", R"({"strings":{"good":"x","a":1}})", "not a string"},
-        DamagedFile{"NullInFloats", R"({"floats":{"a":null}})", "not a number"},
-        DamagedFile{"FloatOutOfRange", R"({"floats":{"a":1e39}})", "float range"},
-        DamagedFile{"KeyInTwoSections", R"({"strings":{"a":"x"},"ints":{"a":1}})", "in both"},
-        // JSON, but not ours: taken for empty it would be overwritten at the first save.
-        DamagedFile{"AnotherProgramsJson", R"({"window":{"width":800},"recent":["a","b"]})", "none of the sections"},
-        DamagedFile{"EmptyObject", "{}", "none of the sections"}),
+    testing::Values(DamagedFile{"NotJson", "level=3", "not valid JSON"}, DamagedFile{"Empty", "", "not valid JSON"},
+                    DamagedFile{"Truncated", R"({"strings":{"a":"b"},"ints":{"good":)", "not valid JSON"},
+                    DamagedFile{"BinaryGarbage", std::string("\x1F\x8B\x08\x00\xFF\xFE\x00\x01", 8), "not valid JSON"},
+                    DamagedFile{"TrailingGarbage", R"({"ints":{"a":1}} x)", "not valid JSON"},
+                    DamagedFile{"InvalidUtf8", "{\"strings\":{\"a\":\"\xFF\"}}", "not valid JSON"},
+                    DamagedFile{"ArrayAtTopLevel", "[1,2]", "top level"},
+                    DamagedFile{"SectionNotObject", R"({"ints":[1]})", "\"ints\" is not a JSON object"},
+                    DamagedFile{"StringInInts", R"({"ints":{"good":1,"a":"1"}})", "\"a\" is not an integer"},
+                    DamagedFile{"FloatInInts", R"({"ints":{"a":1.5}})", "not an integer"},
+                    DamagedFile{"IntAboveRange", R"({"ints":{"a":2147483648}})", "32-bit"},
+                    DamagedFile{"IntBelowRange", R"({"ints":{"a":-2147483649}})", "32-bit"},
+                    DamagedFile{"NumberInStrings", R"({"strings":{"good":"x","a":1}})", "not a string"},
+                    DamagedFile{"NullInFloats", R"({"floats":{"a":null}})", "not a number"},
+                    DamagedFile{"FloatOutOfRange", R"({"floats":{"a":1e39}})", "float range"},
+                    DamagedFile{"KeyInTwoSections", R"({"strings":{"a":"x"},"ints":{"a":1}})", "in both"},
+                    // JSON, but not ours: taken for empty it would be overwritten at the first save.
+                    DamagedFile{"AnotherProgramsJson", R"({"window":{"width":800},"recent":["a","b"]})",
+                                "none of the sections"},
+                    DamagedFile{"EmptyObject", "{}", "none of the sections"}),
     [](const testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 // What is no regular file is never read (a named pipe would block, a device never end) and is

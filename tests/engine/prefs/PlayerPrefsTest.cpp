@@ -51,8 +51,13 @@ TEST_F(PlayerPrefsTest, EveryKindSurvivesSaveAndReopen) {
     while (text.size() < 8192) {
         text += text;
     }
-    const float floats[] = {0.1f, -0.0f, 1.0f, 1e-5f, std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            1.0f,
+                            1e-5f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest()};
     const std::int32_t ints[] = {0, -1, -123456, std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()};
 

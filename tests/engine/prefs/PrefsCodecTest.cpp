@@ -47,7 +47,8 @@ TEST(PrefsCodec, FloatsReadBackBitForBit) {
 TEST(PrefsCodec, WritesTheThreeSectionsByKind) {
     const PrefsMap values{{"name", std::string("ann")}, {"level", std::int32_t{-3}}, {"volume", 0.5f}};
     const auto document = nlohmann::json::parse(EncodePrefs(values));
-    EXPECT_EQ(document, nlohmann::json::parse(R"({"strings":{"name":"ann"},"ints":{"level":-3},"floats":{"volume":0.5}})"));
+    EXPECT_EQ(document,
+              nlohmann::json::parse(R"({"strings":{"name":"ann"},"ints":{"level":-3},"floats":{"volume":0.5}})"));
     EXPECT_EQ(EncodePrefs({}), "{\"floats\":{},\"ints\":{},\"strings\":{}}\n");
 }
 
@@ -69,16 +70,17 @@ TEST_P(PrefsCodecAccepts, ReadsHandWrittenVariants) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsCodecAccepts,
-    testing::Values(
-        AcceptedText{"OneEmptySection", R"({"floats":{}})", {}},
-        AcceptedText{"SectionsMissing", R"({"ints":{"a":7}})", {{"a", std::int32_t{7}}}},
-        AcceptedText{"OtherMembersIgnored", R"({"version":2,"ints":{"a":1}})", {{"a", std::int32_t{1}}}},
-        AcceptedText{"IntegerInFloats", R"({"floats":{"a":3}})", {{"a", 3.0f}}},
-        AcceptedText{"Int32Limits", R"({"ints":{"lo":-2147483648,"hi":2147483647}})",
-                     {{"lo", std::numeric_limits<std::int32_t>::min()},
-                      {"hi", std::numeric_limits<std::int32_t>::max()}}},
-        AcceptedText{"WhitespaceAndByteOrderMark", "\xEF\xBB\xBF \n{ \"strings\" : { \"a\" : \"\\u00e9\" } }\n",
-                     {{"a", std::string("\xC3\xA9")}}}),
+    testing::Values(AcceptedText{"OneEmptySection", R"({"floats":{}})", {}},
+                    AcceptedText{"SectionsMissing", R"({"ints":{"a":7}})", {{"a", std::int32_t{7}}}},
+                    AcceptedText{"OtherMembersIgnored", R"({"version":2,"ints":{"a":1}})", {{"a", std::int32_t{1}}}},
+                    AcceptedText{"IntegerInFloats", R"({"floats":{"a":3}})", {{"a", 3.0f}}},
+                    AcceptedText{"Int32Limits",
+                                 R"({"ints":{"lo":-2147483648,"hi":2147483647}})",
+                                 {{"lo", std::numeric_limits<std::int32_t>::min()},
+                                  {"hi", std::numeric_limits<std::int32_t>::max()}}},
+                    AcceptedText{"WhitespaceAndByteOrderMark",
+                                 "\xEF\xBB\xBF \n{ \"strings\" : { \"a\" : \"\\u00e9\" } }\n",
+                                 {{"a", std::string("\xC3\xA9")}}}),
     [](const testing::TestParamInfo<AcceptedText>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST_F(CanvasElementsDrawTest, AHeldButtonSinksWithItsLabelAndSpringsBackWhileIt
     EXPECT_TRUE(control->pressed());
     EXPECT_NEAR(Bounds(engine::UiTexture::Kind::None).width(), 400.0f * control->pressedScale(), 0.5f);
     EXPECT_NEAR(Bounds(engine::UiTexture::Kind::Font).width(), restLabel * control->pressedScale(), 2.0f);
-    EXPECT_EQ(&engine::EventSystem::RaycastTop({540 + 195, 960})->gameObject(), button) << "the hit area does not shrink";
+    EXPECT_EQ(&engine::EventSystem::RaycastTop({540 + 195, 960})->gameObject(), button)
+        << "the hit area does not shrink";
 
     ReleasePointer();
     Build();
@@ -156,7 +157,8 @@ TEST_F(CanvasElementsDrawTest, AShadowIsDrawnBeneathItsImageOffsetSoftAndFadingW
         if (v.color.r == 0.0f) darkest = std::max(darkest, v.color.a);
     }
     const float scale = canvas->scaleFactor();
-    EXPECT_NEAR((shadowBox.yMin + shadowBox.yMax) * 0.5f, (panelBox.yMin + panelBox.yMax) * 0.5f - 10.0f * scale, 0.01f);
+    EXPECT_NEAR((shadowBox.yMin + shadowBox.yMax) * 0.5f, (panelBox.yMin + panelBox.yMax) * 0.5f - 10.0f * scale,
+                0.01f);
     EXPECT_NEAR(shadowBox.width(), panelBox.width() + 24.0f * scale, 0.6f) << "blurred over its softness either side";
     EXPECT_FLOAT_EQ(darkest, 0.4f);
 
@@ -184,7 +186,8 @@ TEST_F(CanvasElementsDrawTest, AnIconIsOneGlyphOfTheIconFontCentredInItsBox) {
 }
 
 TEST_F(CanvasElementsDrawTest, EveryIconIsInTheInstalledIconFont) {
-    if (engine::FontLibrary::FindDefaultFont(engine::FontStyle::Icons).empty()) GTEST_SKIP() << "no icon font on this machine";
+    if (engine::FontLibrary::FindDefaultFont(engine::FontStyle::Icons).empty())
+        GTEST_SKIP() << "no icon font on this machine";
     const engine::FontAtlas* icons = engine::FontLibrary::Atlas(48, engine::FontStyle::Icons);
     ASSERT_NE(icons, nullptr);
     for (const char32_t codePoint : engine::IconCodePoints()) {
@@ -222,7 +225,8 @@ TEST_F(CanvasElementsDrawTest, WithoutTheIconFontTheFallbackTextFitsTheBoxAndOne
     const float side = 120.0f * canvas->scaleFactor();
     EXPECT_LE(box.width(), side);
     for (const auto& command : list.geometry.commands())
-        EXPECT_EQ(command.texture.font->find(engine::IconCodePoint(engine::IconGlyph::Settings)), nullptr) << "drawn from the text face";
+        EXPECT_EQ(command.texture.font->find(engine::IconCodePoint(engine::IconGlyph::Settings)), nullptr)
+            << "drawn from the text face";
 }
 
 // A label's glyphs, at any window size, are baked at the height they have on screen and cover
@@ -235,7 +239,8 @@ TEST_F(CanvasElementsDrawTest, TextIsPixelExactAtEveryWindowSize) {
     text->SetText("Level 12 - keys 3/4");
     text->SetFontSize(64);
 
-    for (const auto& [width, height] : {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {1440, 2560}, {1280, 720}, {833, 1111}}) {
+    for (const auto& [width, height] :
+         {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {1440, 2560}, {1280, 720}, {833, 1111}}) {
         UseScreen(width, height);
         Build();
         StepSeconds(0.3f);  // the window has kept its new size

@@ -52,8 +52,8 @@ TEST_P(RoundedOutlineTest, EveryPointIsTheGrowthAwayFromTheRoundedRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Growths, RoundedOutlineTest,
-                         ::testing::Values(OutlineCase{20, 0}, OutlineCase{20, 6}, OutlineCase{20, -6}, OutlineCase{40, 0},
-                                           OutlineCase{0, 5}));
+                         ::testing::Values(OutlineCase{20, 0}, OutlineCase{20, 6}, OutlineCase{20, -6},
+                                           OutlineCase{40, 0}, OutlineCase{0, 5}));
 
 TEST(RoundedOutlineTest, ShrinkingPastTheMiddleLeavesALineNotAnInvertedRectangle) {
     const Rect rect(0, 0, 100, 20);
@@ -93,7 +93,8 @@ TEST_P(RoundedFillTest, CoversTheRoundedAreaAndFadesToNothingOutside) {
     const Rect rect(0, 0, 300, 120);
     engine::UiGeometry geometry;
     RoundedFill fill{radius, feather, rings, 8};
-    engine::AddRoundedRect(geometry, rect, fill, Color(1, 1, 1, 1), engine::Matrix4x4::identity(), engine::UiTexture{}, rect);
+    engine::AddRoundedRect(geometry, rect, fill, Color(1, 1, 1, 1), engine::Matrix4x4::identity(), engine::UiTexture{},
+                           rect);
     const float exact = rect.width * rect.height - (4.0f - engine::Mathf::PI) * radius * radius;
     EXPECT_NEAR(CoveredArea(geometry), exact, exact * 0.004f);
 
@@ -106,20 +107,21 @@ TEST_P(RoundedFillTest, CoversTheRoundedAreaAndFadesToNothingOutside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, RoundedFillTest,
-                         ::testing::Values(FillCase{0, 0, 1}, FillCase{30, 0, 1}, FillCase{30, 1, 1}, FillCase{30, 24, 4},
-                                           FillCase{60, 2, 1}));
+                         ::testing::Values(FillCase{0, 0, 1}, FillCase{30, 0, 1}, FillCase{30, 1, 1},
+                                           FillCase{30, 24, 4}, FillCase{60, 2, 1}));
 
 TEST(RoundedFillTest, AShadowBandFadesSteadilyOutwards) {
     const Rect rect(0, 0, 200, 100);
     engine::UiGeometry geometry;
-    engine::AddRoundedRect(geometry, rect, RoundedFill{20, 30, 4, 6}, Color(0, 0, 0, 0.5f), engine::Matrix4x4::identity(),
-                           engine::UiTexture{}, rect);
+    engine::AddRoundedRect(geometry, rect, RoundedFill{20, 30, 4, 6}, Color(0, 0, 0, 0.5f),
+                           engine::Matrix4x4::identity(), engine::UiTexture{}, rect);
     std::vector<std::pair<float, float>> byDistance;
     for (const auto& v : geometry.vertices())
         byDistance.emplace_back(DistanceToRounded({v.position.x, v.position.y}, rect, 20), v.color.a);
     std::sort(byDistance.begin(), byDistance.end());
     for (std::size_t i = 1; i < byDistance.size(); ++i)
-        if (byDistance[i].first > byDistance[i - 1].first + 1e-3f) EXPECT_LE(byDistance[i].second, byDistance[i - 1].second + 1e-6f);
+        if (byDistance[i].first > byDistance[i - 1].first + 1e-3f)
+            EXPECT_LE(byDistance[i].second, byDistance[i - 1].second + 1e-6f);
     EXPECT_FLOAT_EQ(byDistance.front().second, 0.5f);
     EXPECT_FLOAT_EQ(byDistance.back().second, 0.0f);
 }

@@ -56,14 +56,17 @@ INSTANTIATE_TEST_SUITE_P(Fills, FillAreaTest,
 
 TEST(FillPolygonTest, GrowsFromTheFillOrigin) {
     const Rect rect(0, 0, 100, 100);
-    const FillPolygon right = engine::ComputeFillPolygon(rect, Image::Type::Filled, Image::FillMethod::Horizontal, 1, 0.25f);
+    const FillPolygon right =
+        engine::ComputeFillPolygon(rect, Image::Type::Filled, Image::FillMethod::Horizontal, 1, 0.25f);
     for (std::size_t i = 0; i < right.count; ++i) EXPECT_GE(right.points[i].x, 75.0f - 1e-3f);
 
-    const FillPolygon top = engine::ComputeFillPolygon(rect, Image::Type::Filled, Image::FillMethod::Vertical, 1, 0.25f);
+    const FillPolygon top =
+        engine::ComputeFillPolygon(rect, Image::Type::Filled, Image::FillMethod::Vertical, 1, 0.25f);
     for (std::size_t i = 0; i < top.count; ++i) EXPECT_GE(top.points[i].y, 75.0f - 1e-3f);
 
     // A quarter clockwise from the top is the top-right quadrant.
-    const FillPolygon quarter = engine::ComputeFillPolygon(rect, Image::Type::Filled, Image::FillMethod::Radial360, 2, 0.25f);
+    const FillPolygon quarter =
+        engine::ComputeFillPolygon(rect, Image::Type::Filled, Image::FillMethod::Radial360, 2, 0.25f);
     ASSERT_GE(quarter.count, 3u);
     for (std::size_t i = 0; i < quarter.count; ++i) {
         EXPECT_GE(quarter.points[i].x, 50.0f - 1e-3f);
@@ -74,8 +77,11 @@ TEST(FillPolygonTest, GrowsFromTheFillOrigin) {
 TEST(FillPolygonTest, EmptyWhenNothingShowsAndWholeForSimpleImages) {
     const Rect rect(0, 0, 100, 50);
     EXPECT_EQ(engine::ComputeFillPolygon(rect, Image::Type::Filled, Image::FillMethod::Radial360, 0, 0.0f).count, 0u);
-    EXPECT_EQ(engine::ComputeFillPolygon(Rect(0, 0, 0, 50), Image::Type::Filled, Image::FillMethod::Vertical, 0, 0.5f).count, 0u);
-    const FillPolygon simple = engine::ComputeFillPolygon(rect, Image::Type::Simple, Image::FillMethod::Horizontal, 0, 0.2f);
+    EXPECT_EQ(
+        engine::ComputeFillPolygon(Rect(0, 0, 0, 50), Image::Type::Filled, Image::FillMethod::Vertical, 0, 0.5f).count,
+        0u);
+    const FillPolygon simple =
+        engine::ComputeFillPolygon(rect, Image::Type::Simple, Image::FillMethod::Horizontal, 0, 0.2f);
     EXPECT_FLOAT_EQ(Area(simple), 5000.0f);
 }
 

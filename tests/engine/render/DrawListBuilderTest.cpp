@@ -35,10 +35,12 @@ protected:
         camera = cameraObject->AddComponent<engine::Camera>();
     }
 
-    engine::MeshRenderer* Quad(const std::string& name, Vector3 position, std::shared_ptr<const engine::Material> material) {
+    engine::MeshRenderer* Quad(const std::string& name, Vector3 position,
+                               std::shared_ptr<const engine::Material> material) {
         GameObject* go = Create(name);
         go->transform().SetPosition(position);
-        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::PrimitiveMeshes::Get(engine::PrimitiveType::Quad));
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+            engine::PrimitiveMeshes::Get(engine::PrimitiveType::Quad));
         auto* renderer = go->AddComponent<engine::MeshRenderer>();
         renderer->SetSharedMaterial(std::move(material));
         return renderer;
@@ -315,7 +317,8 @@ TEST_F(DrawListBuilderTest, EveryLitOpaqueMeshCastsAShadowEvenOutsideTheView) {
 
     std::vector<float> instances;
     engine::PackInstances(out, instances);
-    ASSERT_EQ(instances.size(), (out.opaque.size() + out.transparent.size() + out.shadowCasters.size()) * engine::kInstanceFloats);
+    ASSERT_EQ(instances.size(),
+              (out.opaque.size() + out.transparent.size() + out.shadowCasters.size()) * engine::kInstanceFloats);
     // Each instance starts with its model matrix; the casters come last.
     const float* lastCaster = instances.data() + instances.size() - engine::kInstanceFloats;
     EXPECT_EQ(Vector3(lastCaster[12], lastCaster[13], lastCaster[14]), out.shadowCasters.back().model.GetPosition());

@@ -25,8 +25,8 @@ TEST_F(FrameImageTest, WritesTheTopRowFirst) {
     engine::FrameImage image;
     image.width = 2;
     image.height = 2;
-    image.rgba = {255, 0, 0, 255, 255, 0, 0, 255,    // bottom: red
-                  0, 0, 255, 255, 0, 255, 0, 255};   // top: blue, green
+    image.rgba = {255, 0, 0,   255, 255, 0,   0, 255,   // bottom: red
+                  0,   0, 255, 255, 0,   255, 0, 255};  // top: blue, green
     const auto file = dir / "shot.png";
     engine::WritePng(image, file);
 
@@ -36,9 +36,9 @@ TEST_F(FrameImageTest, WritesTheTopRowFirst) {
     ASSERT_EQ(w, 2);
     ASSERT_EQ(h, 2);
     const stbi_uc* p = read.get();
-    EXPECT_EQ(p[2], 255);  // top-left blue
+    EXPECT_EQ(p[2], 255);      // top-left blue
     EXPECT_EQ(p[4 + 1], 255);  // top-right green
-    EXPECT_EQ(p[8], 255);  // bottom-left red
+    EXPECT_EQ(p[8], 255);      // bottom-left red
     EXPECT_EQ(p[8 + 2], 0);
 }
 

@@ -20,7 +20,8 @@ void ExpectOutwardFronts(const Mesh& mesh, const Vector3& centre) {
     const auto& n = mesh.normals();
     const auto& t = mesh.triangles();
     for (std::size_t i = 0; i < t.size(); i += 3) {
-        const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]), c = static_cast<std::size_t>(t[i + 2]);
+        const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
+                   c = static_cast<std::size_t>(t[i + 2]);
         const Vector3 face = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
         ASSERT_GT(face.magnitude(), 0.0f) << "triangle " << i / 3 << " is degenerate";
         ASSERT_GT(Vector3::Dot(face, n[a] + n[b] + n[c]), 0.0f) << "triangle " << i / 3;
@@ -57,7 +58,8 @@ TEST(MeshBuilder, PlacedShapesKeepNormalsPerpendicularUnderUnevenScale) {
     const Vector3 radii = scale * 0.5f;
     for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
         const Vector3 p = mesh.vertices()[i] - offset;
-        const Vector3 gradient = Vector3(p.x / (radii.x * radii.x), p.y / (radii.y * radii.y), p.z / (radii.z * radii.z)).normalized();
+        const Vector3 gradient =
+            Vector3(p.x / (radii.x * radii.x), p.y / (radii.y * radii.y), p.z / (radii.z * radii.z)).normalized();
         ASSERT_NEAR(Vector3::Dot(gradient, mesh.normals()[i]), 1.0f, 1e-3f) << "vertex " << i;
     }
     ASSERT_EQ(mesh.colors().size(), mesh.vertexCount());
@@ -76,7 +78,8 @@ int s_builds = 0;
 Mesh CountedTriangle() {
     ++s_builds;
     MeshBuilder b;
-    const int a = b.Vertex({0, 0, 0}, Vector3::up()), c = b.Vertex({0, 0, 1}, Vector3::up()), d = b.Vertex({1, 0, 0}, Vector3::up());
+    const int a = b.Vertex({0, 0, 0}, Vector3::up()), c = b.Vertex({0, 0, 1}, Vector3::up()),
+              d = b.Vertex({1, 0, 0}, Vector3::up());
     b.Triangle(a, c, d);
     return b.Finish("Triangle");
 }

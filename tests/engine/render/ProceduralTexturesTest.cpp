@@ -11,7 +11,9 @@ using engine::ProceduralTexture;
 namespace {
 
 int Brightness(const FrameImage& image, int x, int y) {
-    const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        image.rgba.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
     return p[0] + p[1] + p[2];
 }
 

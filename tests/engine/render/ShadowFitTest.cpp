@@ -94,7 +94,8 @@ TEST(ShadowFitTest, ASceneSmallerThanTheViewIsCoveredWhole) {
     const auto fit = engine::FitShadowView(GameCamera(60), crate, kSun, kMapSize);
     ASSERT_TRUE(fit);
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner(i & 1 ? crate.max.x : crate.min.x, i & 2 ? crate.max.y : crate.min.y, i & 4 ? crate.max.z : crate.min.z);
+        const Vector3 corner(i & 1 ? crate.max.x : crate.min.x, i & 2 ? crate.max.y : crate.min.y,
+                             i & 4 ? crate.max.z : crate.min.z);
         EXPECT_TRUE(InsideUnitCube(ToLightClip(fit->viewProjection, corner))) << i;
     }
     EXPECT_LT(fit->texelMetres * kMapSize, 4.0f);

@@ -58,19 +58,22 @@ TEST_P(TextAlignmentTest, PlacesTheTextWhereTheAnchorSays) {
     EXPECT_GE(box.yMin(), rect.yMin() - kFontSize * 0.3f);
     EXPECT_LE(box.yMax(), rect.yMax());
     const float slack = kFontSize * 0.5f;
-    auto pick = [](int which, float low, float middle, float high) { return which == 0 ? low : which == 1 ? middle : high; };
+    auto pick = [](int which, float low, float middle, float high) {
+        return which == 0 ? low : which == 1 ? middle : high;
+    };
     EXPECT_NEAR(pick(c.column, box.xMin(), box.center().x, box.xMax()),
                 pick(c.column, rect.xMin(), rect.center().x, rect.xMax()), slack);
     EXPECT_NEAR(pick(c.row, box.yMax(), box.center().y, box.yMin()),
                 pick(c.row, rect.yMax(), rect.center().y, rect.yMin()), slack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignmentTest,
-                         ::testing::Values(AnchorCase{TextAnchor::UpperLeft, 0, 0}, AnchorCase{TextAnchor::UpperCenter, 1, 0},
-                                           AnchorCase{TextAnchor::UpperRight, 2, 0}, AnchorCase{TextAnchor::MiddleLeft, 0, 1},
-                                           AnchorCase{TextAnchor::MiddleCenter, 1, 1}, AnchorCase{TextAnchor::MiddleRight, 2, 1},
-                                           AnchorCase{TextAnchor::LowerLeft, 0, 2}, AnchorCase{TextAnchor::LowerCenter, 1, 2},
-                                           AnchorCase{TextAnchor::LowerRight, 2, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, TextAlignmentTest,
+    ::testing::Values(AnchorCase{TextAnchor::UpperLeft, 0, 0}, AnchorCase{TextAnchor::UpperCenter, 1, 0},
+                      AnchorCase{TextAnchor::UpperRight, 2, 0}, AnchorCase{TextAnchor::MiddleLeft, 0, 1},
+                      AnchorCase{TextAnchor::MiddleCenter, 1, 1}, AnchorCase{TextAnchor::MiddleRight, 2, 1},
+                      AnchorCase{TextAnchor::LowerLeft, 0, 2}, AnchorCase{TextAnchor::LowerCenter, 1, 2},
+                      AnchorCase{TextAnchor::LowerRight, 2, 2}));
 
 TEST_F(TextLayoutTest, WrapsWordsAtTheRectangleWidthAndBreaksAtNewlines) {
     const Rect narrow(0, 0, kFontSize * 3.0f, 400);
@@ -101,8 +104,8 @@ TEST(DecodeUtf8Test, ReadsCodePointsAndReplacesMalformedBytes) {
     EXPECT_EQ(engine::DecodeUtf8("A\xC3\xA9"), std::u32string(U"A\u00E9"));
     EXPECT_EQ(engine::DecodeUtf8("\xE2\x82\xAC!"), std::u32string(U"\u20AC!"));
     EXPECT_EQ(engine::DecodeUtf8("\xFFx"), std::u32string(U"\uFFFDx"));
-    EXPECT_EQ(engine::DecodeUtf8("x\xC3"), std::u32string(U"x\uFFFD"));       // cut short at the end
-    EXPECT_EQ(engine::DecodeUtf8("\xC3x"), std::u32string(U"\uFFFDx"));       // continuation missing
+    EXPECT_EQ(engine::DecodeUtf8("x\xC3"), std::u32string(U"x\uFFFD"));  // cut short at the end
+    EXPECT_EQ(engine::DecodeUtf8("\xC3x"), std::u32string(U"\uFFFDx"));  // continuation missing
 }
 
 }  // namespace

@@ -19,11 +19,20 @@ public:
     std::function<void()> onStart;
     std::function<void()> onAwake;
 
-    void Awake() override { Note("Awake"); if (onAwake) onAwake(); }
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake();
+    }
     void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); if (onStart) onStart(); }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart();
+    }
     void FixedUpdate() override { Note("FixedUpdate"); }
-    void Update() override { Note("Update"); if (onUpdate) onUpdate(); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate();
+    }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }

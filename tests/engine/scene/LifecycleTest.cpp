@@ -119,8 +119,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDestroyImmediateIsNo
     engine::Ref<GameObject> refA(a);
     ra->onUpdate = [&] { engine::Destroy(a); };
     Step();
-    EXPECT_EQ(Take(), (Journal{"a:FixedUpdate", "b:FixedUpdate", "a:Update", "b:Update", "a:LateUpdate",
-                               "b:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(Take(), (Journal{"a:FixedUpdate", "b:FixedUpdate", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate",
+                               "a:OnDisable", "a:OnDestroy"}));
     EXPECT_FALSE(refA);
     engine::Ref<GameObject> refB(b);
     engine::DestroyImmediate(b);

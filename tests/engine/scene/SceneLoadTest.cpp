@@ -70,9 +70,7 @@ protected:
              "components": [{"type": "Sentry", "m_speed": 4.0}], "overrides": [{"path": "Lamp", "active": false}]}]})");
         Write("Scenes/Other.scene.json", R"({"objects": [{"id": 1, "name": "Other"}]})");
     }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(root / relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
     std::filesystem::path root;
 };
 
@@ -148,14 +146,15 @@ TEST_F(SceneLoadTest, NestingFarBeyondAnyContentFailsAsOneLineInsteadOfExhaustin
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     // A config asset is copied whole while it loads, a scene field is walked.
     Write("Deep.asset.json", R"({"type": "Material", "m_color": )" + deep + "}");
-    Write("Scenes/Deep.scene.json", R"({"objects": [{"id": 1, "components": [{"type": "Sentry", "m_steps": )" + deep +
-                                        "}]}]}");
+    Write("Scenes/Deep.scene.json",
+          R"({"objects": [{"id": 1, "components": [{"type": "Sentry", "m_steps": )" + deep + "}]}]}");
     const auto expectNestingError = [](const std::function<void()>& load, const std::string& file) {
         try {
             load();
             ADD_FAILURE() << "expected an asset error for " << file;
         } catch (const engine::AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find(file + ": nested deeper than 256 levels"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file + ": nested deeper than 256 levels"), std::string::npos)
+                << e.what();
         }
     };
     expectNestingError([] { engine::Assets::CheckConfigAsset("Deep"); }, "Deep.asset.json");
@@ -223,31 +222,44 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"noObjects", R"({"things": []})", "expected {\"objects\""},
         BrokenCase{"unknownType", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Nope"}]}]})",
                    "object 'A' (id 1): field 'type': unknown component type \"Nope\""},
-        BrokenCase{"unknownField", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_sped": 1}]}]})",
+        BrokenCase{"unknownField",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_sped": 1}]}]})",
                    "field 'm_sped': unknown field of Sentry"},
-        BrokenCase{"wrongKind", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_speed": "fast"}]}]})",
+        BrokenCase{"wrongKind",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_speed": "fast"}]}]})",
                    "field 'm_speed': expected a number, found a string"},
-        BrokenCase{"badEnum", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_mood": "SAD"}]}]})",
+        BrokenCase{"badEnum",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_mood": "SAD"}]}]})",
                    "field 'm_mood': unknown value \"SAD\""},
-        BrokenCase{"enumNumberOfNoValue", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_mood": 7}]}]})",
+        BrokenCase{"enumNumberOfNoValue",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_mood": 7}]}]})",
                    "field 'm_mood': no value numbered 7"},
-        BrokenCase{"dangling", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_target": {"object": 9}}]}]})",
-                   "field 'm_target': reference to missing object 9"},
-        BrokenCase{"badParent", R"({"objects": [{"id": 1, "name": "A", "parent": 4}]})", "field 'parent': reference to missing object 4"},
+        BrokenCase{
+            "dangling",
+            R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_target": {"object": 9}}]}]})",
+            "field 'm_target': reference to missing object 9"},
+        BrokenCase{"badParent", R"({"objects": [{"id": 1, "name": "A", "parent": 4}]})",
+                   "field 'parent': reference to missing object 4"},
         // Fails once the child already hangs under its parent, which is listed first.
-        BrokenCase{"failsAfterParenting",
-                   R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 1, "components": [{"type": "Sentry", "m_speed": "fast"}]}]})",
-                   "object 'B' (id 2): field 'm_speed': expected a number"},
-        BrokenCase{"badVector", R"({"objects": [{"id": 1, "name": "A", "position": [1, 2]}]})", "field 'position': expected a list of 3"},
-        BrokenCase{"missingPrefab", R"({"objects": [{"id": 1, "name": "A", "prefab": "Prefabs/None"}]})", "no such prefab"},
-        BrokenCase{"duplicateId", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", "duplicate object id 1"},
-        BrokenCase{"badColour", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_tint": "#12"}]}]})",
+        BrokenCase{
+            "failsAfterParenting",
+            R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 1, "components": [{"type": "Sentry", "m_speed": "fast"}]}]})",
+            "object 'B' (id 2): field 'm_speed': expected a number"},
+        BrokenCase{"badVector", R"({"objects": [{"id": 1, "name": "A", "position": [1, 2]}]})",
+                   "field 'position': expected a list of 3"},
+        BrokenCase{"missingPrefab", R"({"objects": [{"id": 1, "name": "A", "prefab": "Prefabs/None"}]})",
+                   "no such prefab"},
+        BrokenCase{"duplicateId", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})",
+                   "duplicate object id 1"},
+        BrokenCase{"badColour",
+                   R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Sentry", "m_tint": "#12"}]}]})",
                    "field 'm_tint': not a colour: \"#12\""},
         // Control characters quoted from the file are escaped, so the message stays one line.
         BrokenCase{"controlCharactersInName",
                    R"({"objects": [{"id": 1, "name": "Line\nBreak\u007f", "components": [{"type": "Nope"}]}]})",
                    R"(object 'Line\nBreak\x7F' (id 1): field 'type')"},
-        BrokenCase{"unknownSetting", R"({"objects": [{"id": 1, "name": "A", "colour": 3}]})", "field 'colour': unknown object setting"}),
+        BrokenCase{"unknownSetting", R"({"objects": [{"id": 1, "name": "A", "colour": 3}]})",
+                   "field 'colour': unknown object setting"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -120,7 +120,10 @@ TEST_F(SplineTest, CurveFollowsMovedAddedAndClosedPoints) {
     EXPECT_NEAR(path->Curve().length(), 10.0f, 1e-3f);
     path->transform().GetChild(1).SetPosition({20, 0, 0});
     EXPECT_NEAR(path->Curve().length(), 20.0f, 1e-3f);
-    Create("Point2", &path->gameObject())->AddComponent<engine::SplineControlPoint>()->transform().SetPosition({20, 0, 5});
+    Create("Point2", &path->gameObject())
+        ->AddComponent<engine::SplineControlPoint>()
+        ->transform()
+        .SetPosition({20, 0, 5});
     EXPECT_EQ(path->Curve().pointCount(), 3u);
     const float open = path->Curve().length();
     path->SetClosed(true);

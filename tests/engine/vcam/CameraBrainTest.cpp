@@ -138,7 +138,8 @@ TEST_F(CameraBrainTest, AShakeMovesTheCameraAcrossItsViewAndFadesBackToThePose) 
         const Vector3 moved = cameraPosition() - pose;
         furthest = std::max(furthest, moved.magnitude());
         EXPECT_LE(moved.magnitude(), 0.3f * std::sqrt(2.0f) + 1e-4f);
-        EXPECT_NEAR(Vector3::Dot(moved, m_camera->transform().forward()), 0.0f, 1e-4f) << "across the view, never along it";
+        EXPECT_NEAR(Vector3::Dot(moved, m_camera->transform().forward()), 0.0f, 1e-4f)
+            << "across the view, never along it";
     }
     EXPECT_GT(furthest, 0.1f);
     StepSeconds(0.5f);

@@ -25,8 +25,8 @@ TEST(AudioContentTest, EverySoundSomethingPlaysHasAShortClipAndTheRestAreListed)
     const auto config = engine::Assets::Load<PXAudio::Interface::AudioInterface>("Audio/AudioConfig");
     const PXAudio::AudioSoundList* list = config->GetAudioSoundList();
     ASSERT_NE(list, nullptr);
-    for (const char* played : {"ButtonPositive", "ButtonNegative", "AutoButton", "UpgradeButton", "Talk",
-                               "NewRecord", "PrizeBoxKeyUnlocked"}) {
+    for (const char* played : {"ButtonPositive", "ButtonNegative", "AutoButton", "UpgradeButton", "Talk", "NewRecord",
+                               "PrizeBoxKeyUnlocked"}) {
         SCOPED_TRACE(played);
         const PXAudio::AudioClipReference* entry = list->Find(played);
         ASSERT_NE(entry, nullptr);
@@ -35,8 +35,8 @@ TEST(AudioContentTest, EverySoundSomethingPlaysHasAShortClipAndTheRestAreListed)
         EXPECT_LT(entry->audioClip->length(), 1.0f);
         EXPECT_GT(entry->volume, 0.0f);
     }
-    for (const char* unplayed : {"Example", "PrizeBoxCoins", "PrizeBoxTopReward", "ProgressRewardTargetHit",
-                                 "MusicMain", "MusicMenu"}) {
+    for (const char* unplayed :
+         {"Example", "PrizeBoxCoins", "PrizeBoxTopReward", "ProgressRewardTargetHit", "MusicMain", "MusicMenu"}) {
         EXPECT_NE(list->Find(unplayed), nullptr) << unplayed;
     }
     EXPECT_EQ(list->Find("NoSuchSound"), nullptr);
@@ -65,8 +65,8 @@ TEST_F(AudioUiTest, PressingASelectableControlClicksUnlessTaggedOrEffectsAreOff)
         bool sfx;
         int voices;
     };
-    for (const Case& c : {Case{"Untagged", true, 1}, Case{"DontTriggerAutoButtonSound", true, 0},
-                          Case{"Untagged", false, 0}}) {
+    for (const Case& c :
+         {Case{"Untagged", true, 1}, Case{"DontTriggerAutoButtonSound", true, 0}, Case{"Untagged", false, 0}}) {
         SCOPED_TRACE(std::string(c.tag) + (c.sfx ? " with effects" : " without effects"));
         Pallix::Audio().SetSFXEnabled(c.sfx);
         engine::GameObject* button = MakeControl<engine::Button>("Button", c.tag);
@@ -89,7 +89,8 @@ TEST_F(AudioUiTest, TheSoundToggleSwitchesAllSoundAndShowsTheMusicSwitch) {
          "components": [{"type": "SoundToggleWidget", "m_on": {"object": 2}, "m_off": {"object": 3}}]},
         {"id": 2, "name": "On", "parent": 1},
         {"id": 3, "name": "Off", "parent": 1}]})");
-    engine::GameObject* toggle = engine::Instantiate(*engine::SceneReader::ReadObjects(document, "inline toggle").front());
+    engine::GameObject* toggle =
+        engine::Instantiate(*engine::SceneReader::ReadObjects(document, "inline toggle").front());
     auto* widget = toggle->GetComponent<PXGameplay::SoundToggleWidget>();
     engine::GameObject& on = toggle->transform().Find("On")->gameObject();
     engine::GameObject& off = toggle->transform().Find("Off")->gameObject();

@@ -69,7 +69,8 @@ TEST_F(AudioManagerTest, ALoopingClipCallsItsCallbackOnceOneClipLengthAfterTheSt
     const auto loop = Clip(0.5f, 0.8f);
     manager->GetChannel(AudioManager::CHANNEL_MUSIC).SetVolume(0.5f);
     int calls = 0;
-    Pallix::PlayMusic(loop, 0, true, true, [&] { ++calls; }, AudioManager::CHANNEL_MUSIC, 1.25f);
+    Pallix::PlayMusic(
+        loop, 0, true, true, [&] { ++calls; }, AudioManager::CHANNEL_MUSIC, 1.25f);
 
     engine::AudioSource& source = manager->GetAudioSourceForChannel(AudioManager::CHANNEL_MUSIC);
     EXPECT_FLOAT_EQ(source.volume(), 0.8f * 0.5f) << "the clip's volume times the channel's base volume";
@@ -102,8 +103,8 @@ TEST_F(AudioManagerTest, TheSwitchesSelectTheirSnapshotAtOnceAndAreStoredWithout
         const char* snapshot;
     };
     manager->Play(Clip(5.0f), AudioManager::CHANNEL_MUSIC);
-    for (const Case& c : {Case{false, true, "SFX"}, Case{false, false, "None"}, Case{true, false, "Music"},
-                          Case{true, true, "All"}}) {
+    for (const Case& c :
+         {Case{false, true, "SFX"}, Case{false, false, "None"}, Case{true, false, "Music"}, Case{true, true, "All"}}) {
         SCOPED_TRACE(c.snapshot);
         manager->SetMusicEnabled(c.music);
         manager->SetSFXEnabled(c.sfx);

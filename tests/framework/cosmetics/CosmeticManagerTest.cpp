@@ -55,11 +55,9 @@ TEST_F(CosmeticManagerTest, CyclingWrapsAroundTheUnlockedItemsInOrder) {
     CosmeticManager* cosmetics = MakeManager();
     UnlockAll(*cosmetics);
     const CycleCase cases[] = {
-        {GOLD, true, ORANGE},      // forwards from the third
-        {ORANGE, false, GOLD},     // backwards from the first
-        {ORANGE, true, STRIPES},
-        {STRIPES, true, GOLD},
-        {GOLD, false, STRIPES},
+        {GOLD, true, ORANGE},   // forwards from the third
+        {ORANGE, false, GOLD},  // backwards from the first
+        {ORANGE, true, STRIPES}, {STRIPES, true, GOLD}, {GOLD, false, STRIPES},
     };
     for (const CycleCase& c : cases) {
         SCOPED_TRACE(c.equipped + (c.forwards ? " forwards" : " backwards"));

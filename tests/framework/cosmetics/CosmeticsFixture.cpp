@@ -33,7 +33,8 @@ void CosmeticsTest::SetUp() {
 
 void CosmeticsTest::TearDown() {
     // Closing what is open keeps the process-wide pop-up count right for a later test.
-    for (auto* open : engine::FindObjectsOfType<PXCore::UI::PopUpBase>(true)) engine::DestroyImmediate(&open->gameObject());
+    for (auto* open : engine::FindObjectsOfType<PXCore::UI::PopUpBase>(true))
+        engine::DestroyImmediate(&open->gameObject());
     HeadlessTest::TearDown();
     engine::PlayerPrefs::Close();
     PXCore::Vavivaza::Instance().Reset();
@@ -51,14 +52,13 @@ void CosmeticsTest::Boot() {
 }
 
 PXGameplay::CosmeticManager* CosmeticsTest::MakeManager(const std::string& subKey) {
-    engine::GameObject* holder =
-        Live({{"id", 1},
-              {"name", "Cosmetics"},
-              {"components",
-               {{{"type", "CosmeticManager"},
-                 {"m_subKey", subKey},
-                 {"m_cosmetics", {"Cosmetics/Orange", "Cosmetics/Stripes", "Cosmetics/Gold"}},
-                 {"m_defaultCosmetic", "Cosmetics/Orange"}}}}});
+    engine::GameObject* holder = Live({{"id", 1},
+                                       {"name", "Cosmetics"},
+                                       {"components",
+                                        {{{"type", "CosmeticManager"},
+                                          {"m_subKey", subKey},
+                                          {"m_cosmetics", {"Cosmetics/Orange", "Cosmetics/Stripes", "Cosmetics/Gold"}},
+                                          {"m_defaultCosmetic", "Cosmetics/Orange"}}}}});
     Step();
     return holder->GetComponent<PXGameplay::CosmeticManager>();
 }

@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(PopUpCosmeticUnlockTest, ShowsTheItemAndAwardsItWhenItClosesItselfAfterTwoSeconds) {
-    popup->Config(cosmetics->GetCosmeticFromClientID(GOLD), [this] { ++closeCallbacks; }, true, true);
+    popup->Config(
+        cosmetics->GetCosmeticFromClientID(GOLD), [this] { ++closeCallbacks; }, true, true);
     auto* name = popupObject->transform().Find("Panel/Name")->gameObject().GetComponent<engine::Text>();
     auto* icon = popupObject->transform().Find("Panel/Icon")->gameObject().GetComponent<engine::Image>();
     EXPECT_EQ(name->text(), "Golden Escapee");
@@ -75,7 +76,8 @@ TEST_F(PopUpCosmeticUnlockTest, TheCloseButtonAwardsButLeavesTheCloseCallbackOut
 }
 
 TEST_F(PopUpCosmeticUnlockTest, ClosedByHandBeforeTheDelayItNeitherCallsBackNorClosesAgain) {
-    popup->Config(cosmetics->GetCosmeticFromClientID(GOLD), [this] { ++closeCallbacks; }, true, true);
+    popup->Config(
+        cosmetics->GetCosmeticFromClientID(GOLD), [this] { ++closeCallbacks; }, true, true);
     StepSeconds(1.9f);
     popup->OnCloseButtonPressed();
     StepSeconds(1.0f);
@@ -86,7 +88,8 @@ TEST_F(PopUpCosmeticUnlockTest, ClosedByHandBeforeTheDelayItNeitherCallsBackNorC
 }
 
 TEST_F(PopUpCosmeticUnlockTest, WithoutAwardOnCloseNothingIsUnlocked) {
-    popup->Config(cosmetics->GetCosmeticFromClientID(GOLD), [this] { ++closeCallbacks; }, true, false);
+    popup->Config(
+        cosmetics->GetCosmeticFromClientID(GOLD), [this] { ++closeCallbacks; }, true, false);
     StepSeconds(2.1f);
     EXPECT_FALSE(cosmetics->HasUnlockedCosmetic(GOLD));
     EXPECT_EQ(closeCallbacks, 1);

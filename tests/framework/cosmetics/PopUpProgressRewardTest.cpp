@@ -151,9 +151,8 @@ TEST_F(PopUpProgressRewardTest, TheDisplayRoundsHalvesToEvenAndFillsBothImages) 
     auto* bar = Part("Panel/Progress/Bar/BarFill").GetComponent<engine::Image>();
     auto* cover = Part("Panel/Progress/Picture/PictureCover").GetComponent<engine::Image>();
     const DisplayCase cases[] = {
-        {62.5f, "62%", 0.625f}, {63.5f, "64%", 0.635f},
-        {0.4f, "0%", 0.004f},   {99.6f, "100%", 0.996f},
-        {100.0f, "100%", 1.0f}, {-0.2f, "0%", 0.0f},
+        {62.5f, "62%", 0.625f},  {63.5f, "64%", 0.635f}, {0.4f, "0%", 0.004f},
+        {99.6f, "100%", 0.996f}, {100.0f, "100%", 1.0f}, {-0.2f, "0%", 0.0f},
     };
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.percentage);

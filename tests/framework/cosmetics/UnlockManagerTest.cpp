@@ -166,7 +166,8 @@ TEST_F(UnlockManagerTest, RemovalsTakeTheFirstOccurrenceAndOnlyTheSeenListWaitsF
 
     unlocks.RemoveFromSeenCosmetics(GOLD);
     EXPECT_EQ(unlocks.GetSeenCosmetics(), (Ids{ORANGE, STRIPES, GOLD}));
-    EXPECT_EQ(Stored("seen_cosmetics"), R"({"savedList":["prisoner_orange","prisoner_gold","prisoner_stripes","prisoner_gold"]})");
+    EXPECT_EQ(Stored("seen_cosmetics"),
+              R"({"savedList":["prisoner_orange","prisoner_gold","prisoner_stripes","prisoner_gold"]})");
 
     unlocks.ClearSkippedItems();
     EXPECT_EQ(unlocks.GetSkippedItems(), Ids{});

@@ -155,10 +155,10 @@ TEST_F(EventTest, AThrowingHandlerIsLoggedAndTheHandlersAfterItStillRun) {
     EXPECT_EQ(journal, (Journal{"A", "B", "C"}));
     const auto lines = log.lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (engine::LogLine{engine::LogLevel::Error,
-                                         "Exception in a handler of TestEvent: handler failed"}));
-    EXPECT_EQ(lines[1], (engine::LogLine{engine::LogLevel::Error,
-                                         "Exception in a handler of TestEvent: unknown exception"}));
+    EXPECT_EQ(lines[0],
+              (engine::LogLine{engine::LogLevel::Error, "Exception in a handler of TestEvent: handler failed"}));
+    EXPECT_EQ(lines[1],
+              (engine::LogLine{engine::LogLevel::Error, "Exception in a handler of TestEvent: unknown exception"}));
 }
 
 TEST_F(EventTest, WhenTheWorldRethrowsForTestsTheSenderSeesTheHandlersException) {
@@ -190,8 +190,7 @@ TEST(HandlerEquality, ComparesTargetAndResolvedFunction) {
     EXPECT_NE(BasicHandler::Bind(&a, &Listener::Handle), BasicHandler::Bind(&a, &Listener::HandleOther));
     // The base's virtual bound on a derived object is the override, the same one the derived
     // class binds itself.
-    EXPECT_EQ(BasicHandler::Bind(&loudAsBase, &Listener::Handle),
-              BasicHandler::Bind(&loud, &LoudListener::Handle));
+    EXPECT_EQ(BasicHandler::Bind(&loudAsBase, &Listener::Handle), BasicHandler::Bind(&loud, &LoudListener::Handle));
 }
 
 TEST_F(EventTest, OverrideBoundThroughEitherClassUnsubscribesTheOther) {

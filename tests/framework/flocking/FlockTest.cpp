@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -31,11 +32,9 @@ TEST(MathHelperTest, LimitMagnitudeShortensOnlyLongerVectors) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {{0, 0, 23.4f}, 10.0f, {0, 0, 10}},
-        {{3, 0, 4}, 5.0f, {3, 0, 4}},      // exactly at the limit stays
-        {{3, 0, 4}, 2.5f, {1.5f, 0, 2}},   // direction kept
-        {{0.1f, 0.2f, 0}, 10.0f, {0.1f, 0.2f, 0}},
-        {{0, 0, 0}, 0.0f, {0, 0, 0}},
+        {{0, 0, 23.4f}, 10.0f, {0, 0, 10}},        {{3, 0, 4}, 5.0f, {3, 0, 4}},  // exactly at the limit stays
+        {{3, 0, 4}, 2.5f, {1.5f, 0, 2}},                                          // direction kept
+        {{0.1f, 0.2f, 0}, 10.0f, {0.1f, 0.2f, 0}}, {{0, 0, 0}, 0.0f, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.limit);
@@ -48,9 +47,9 @@ TEST(MathHelperTest, KeyInterpolateClampsToTheValueRange) {
         float key, minKey, maxKey, minValue, maxValue, expected;
     };
     const Case cases[] = {
-        {5, 2, 8, 0, 1, 0.5f},    {1, 2, 8, 0, 1, 0.0f},   {2, 2, 8, 0, 1, 0.0f}, {8, 2, 8, 0, 1, 1.0f},
-        {30, 2, 8, 0, 1, 1.0f},   {5, 2, 8, 10, 20, 15.0f}, {5, 2, 8, 1, 0, 0.5f}, {3.5f, 2, 8, 4, -2, 2.5f},
-        {1, 3, 3, 0, 1, 0.0f},    {3, 3, 3, 0, 1, 1.0f},   // an empty range is a step, never NaN
+        {5, 2, 8, 0, 1, 0.5f},  {1, 2, 8, 0, 1, 0.0f},    {2, 2, 8, 0, 1, 0.0f}, {8, 2, 8, 0, 1, 1.0f},
+        {30, 2, 8, 0, 1, 1.0f}, {5, 2, 8, 10, 20, 15.0f}, {5, 2, 8, 1, 0, 0.5f}, {3.5f, 2, 8, 4, -2, 2.5f},
+        {1, 3, 3, 0, 1, 0.0f},  {3, 3, 3, 0, 1, 1.0f},  // an empty range is a step, never NaN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " in " << c.minKey << ".." << c.maxKey);
@@ -166,8 +165,8 @@ TEST_F(FlockTest, RepulsionStrengthIsTheRangeOverTheDistanceWithinTenRanges) {
     struct Case {
         float distance, strength;
     };
-    for (const Case c : {Case{1.5f, 1.0f}, Case{3.0f, 0.5f}, Case{14.9f, 1.5f / 14.9f}, Case{15.0f, 0.0f},
-                         Case{40.0f, 0.0f}}) {
+    for (const Case c :
+         {Case{1.5f, 1.0f}, Case{3.0f, 0.5f}, Case{14.9f, 1.5f / 14.9f}, Case{15.0f, 0.0f}, Case{40.0f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << "distance " << c.distance);
         m_flock->ClearAgentList();
         FlockAgent* self = MakeAgent({0, 0, 0});
@@ -208,6 +207,68 @@ TEST_F(FlockTest, NeighbourMovedWithinTheFrameIsSeenAtItsNewPlace) {
     other->transform().SetParent(&holder->transform());  // stays at z = 3, 2 m ahead of its parent
     holder->transform().SetPosition({0, 0, 5.5f});       // the parent carries the agent to z = 7.5
     ExpectVectorNear(m_flock->CumulativeRepulsiveForce(*self), {0, 0, -0.2f});
+}
+
+// The repulsion as written down, one neighbour after another in double precision: what the flock's
+// fast path must agree with. Also the sum of the terms' sizes, the scale of the rounding allowed.
+struct ReferencePush {
+    double x = 0, z = 0, size = 0;
+};
+
+ReferencePush ReferenceRepulsion(const std::vector<FlockAgent*>& agents, const FlockAgent& from, double range) {
+    ReferencePush push;
+    const Vector3 at = from.transform().position();
+    for (const FlockAgent* other : agents) {
+        if (other == &from) continue;
+        const Vector3 there = other->transform().position();
+        const double dx = static_cast<double>(there.x) - at.x;
+        const double dz = static_cast<double>(there.z) - at.z;
+        const double distance = std::sqrt(dx * dx + dz * dz);
+        if (!(distance < 10.0 * range) || distance <= 1e-5) continue;
+        const double strength = range / distance;
+        push.x -= dx / distance * strength;
+        push.z -= dz / distance * strength;
+        push.size += strength;
+    }
+    return push;
+}
+
+TEST_F(FlockTest, SeededCrowdPushesAsTheReferenceWithinFloatRounding) {
+    // Dense enough that most agents reach hundreds of others, with stacked twins, a height spread
+    // that must not count, a parent carrying some agents, and strays beyond every reach.
+    engine::Random::InitState(27);
+    engine::GameObject* holder = Create("Cell");
+    holder->transform().SetPosition({4, 0, -2});
+    holder->transform().SetEulerAngles({0, 30, 0});
+    std::vector<FlockAgent*> crowd;
+    for (int i = 0; i < 333; ++i) {
+        const Vector3 at{engine::Random::Range(-20.0f, 20.0f), engine::Random::Range(-3.0f, 3.0f),
+                         engine::Random::Range(-25.0f, 15.0f)};
+        FlockAgent* agent = MakeAgent(i % 50 == 0 ? Vector3{500.0f + i, 0, 0} : at);
+        if (i % 7 == 0) agent->transform().SetParent(&holder->transform());
+        crowd.push_back(agent);
+        if (i % 41 == 0) crowd.push_back(MakeAgent(at + Vector3{0, 1, 0}));  // the same ground spot
+    }
+    for (const float range : {1.5f, 0.4f}) {
+        m_flock->m_repulsiveRange = range;
+        for (const FlockAgent* agent : crowd) {
+            const ReferencePush expected = ReferenceRepulsion(crowd, *agent, range);
+            const Vector3 actual = m_flock->CumulativeRepulsiveForce(*agent);
+            const double allowed = 1e-5 * (expected.size + 1.0);
+            SCOPED_TRACE(testing::Message() << "range " << range << ", agent at " << agent->transform().position().x);
+            EXPECT_NEAR(actual.x, expected.x, allowed);
+            EXPECT_NEAR(actual.z, expected.z, allowed);
+            EXPECT_EQ(actual.y, 0.0f);
+        }
+    }
+    // Within one frame, a parent's turn carries its agents to new places.
+    holder->transform().SetEulerAngles({0, 120, 0});
+    for (const FlockAgent* agent : crowd) {
+        const ReferencePush expected = ReferenceRepulsion(crowd, *agent, 0.4f);
+        const Vector3 actual = m_flock->CumulativeRepulsiveForce(*agent);
+        EXPECT_NEAR(actual.x, expected.x, 1e-5 * (expected.size + 1.0));
+        EXPECT_NEAR(actual.z, expected.z, 1e-5 * (expected.size + 1.0));
+    }
 }
 
 TEST_F(FlockTest, NeighboursPushAlongTheLineBetweenThemAndAddUp) {

@@ -65,8 +65,12 @@ TEST_F(VirtualJoystickTest, DeadZoneBoundIsStrictAndOffsetsAreInScreenWidths) {
         Vector2 offset;
     };
     const Case cases[] = {
-        {{50, 0}, false, {0, 0}},          {{51, 0}, true, {0.051f, 0}},     {{-51, 0}, true, {-0.051f, 0}},
-        {{0, 50}, false, {0, 0}},          {{30, 40}, false, {0, 0}},        {{0, 120}, true, {0, 0.12f}},
+        {{50, 0}, false, {0, 0}},
+        {{51, 0}, true, {0.051f, 0}},
+        {{-51, 0}, true, {-0.051f, 0}},
+        {{0, 50}, false, {0, 0}},
+        {{30, 40}, false, {0, 0}},
+        {{0, 120}, true, {0, 0.12f}},
         {{120, -160}, true, {0.12f, -0.16f}},
     };
     for (const Case& c : cases) {

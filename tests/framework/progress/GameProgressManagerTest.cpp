@@ -30,10 +30,12 @@ protected:
         go->AddComponent<PXCore::SaveData::ProjectSaveDataInterface>();
         go->AddComponent<PXCore::Bootstrap>();
         go->SetActive(true);
-        GameProgressManager::LevelCompleted.Subscribe(PXCore::Handler<>::Bind(this, &GameProgressTest::OnLevelCompleted));
+        GameProgressManager::LevelCompleted.Subscribe(
+            PXCore::Handler<>::Bind(this, &GameProgressTest::OnLevelCompleted));
     }
     void TearDown() override {
-        GameProgressManager::LevelCompleted.Unsubscribe(PXCore::Handler<>::Bind(this, &GameProgressTest::OnLevelCompleted));
+        GameProgressManager::LevelCompleted.Unsubscribe(
+            PXCore::Handler<>::Bind(this, &GameProgressTest::OnLevelCompleted));
         HeadlessTest::TearDown();
         engine::PlayerPrefs::Close();
     }
@@ -61,7 +63,8 @@ TEST_F(GameProgressTest, StageCountsTowardsTheLevelSize) {
         std::vector<bool> results;
         int level, stage;
     };
-    for (const Case& c : {Case{3, {false, false, true}, 1, 0}, Case{0, {false, false}, 0, 2}, Case{-2, {false}, 0, 1}}) {
+    for (const Case& c :
+         {Case{3, {false, false, true}, 1, 0}, Case{0, {false, false}, 0, 2}, Case{-2, {false}, 0, 1}}) {
         Progress().OverrideLevel(0);
         Progress().OverrideStage(0);
         std::vector<bool> results;

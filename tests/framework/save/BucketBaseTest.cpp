@@ -130,16 +130,15 @@ TEST_P(DamagedEntry, StartsEmptyLogsTheKeyAndKeepsTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedEntry,
-    ::testing::Values(
-        DamagedCase{"not_json", "{\"one\":1", "not JSON"},
-        DamagedCase{"not_an_object", "[1, 2]", "not a JSON object"},
-        DamagedCase{"bad_base64", EnvelopeWithData("H4sI*not*base64"), "not Base64"},
-        DamagedCase{"gzip_of_garbage", EnvelopeWithData(PXCore::Utils::EncodeBase64("\x1f\x8b garbage")),
-                    "not a gzip stream"},
-        DamagedCase{"payload_not_object",
-                    EnvelopeWithData(PXCore::Utils::EncodeBase64(PXCore::Utils::GzipCompress("[1]"))),
-                    "payload is not a JSON object"},
-        DamagedCase{"no_data", R"({"compressed":true})", "no \"data\""}),
+    ::testing::Values(DamagedCase{"not_json", "{\"one\":1", "not JSON"},
+                      DamagedCase{"not_an_object", "[1, 2]", "not a JSON object"},
+                      DamagedCase{"bad_base64", EnvelopeWithData("H4sI*not*base64"), "not Base64"},
+                      DamagedCase{"gzip_of_garbage", EnvelopeWithData(PXCore::Utils::EncodeBase64("\x1f\x8b garbage")),
+                                  "not a gzip stream"},
+                      DamagedCase{"payload_not_object",
+                                  EnvelopeWithData(PXCore::Utils::EncodeBase64(PXCore::Utils::GzipCompress("[1]"))),
+                                  "payload is not a JSON object"},
+                      DamagedCase{"no_data", R"({"compressed":true})", "no \"data\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BucketBaseTest, DeleteKeyMarksDirtyOnlyWhenSomethingWasRemoved) {

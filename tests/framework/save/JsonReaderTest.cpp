@@ -32,27 +32,23 @@ TEST_P(ReaderNumbers, KindFollowsTheLengthOfTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReaderNumbers,
-    ::testing::Values(NumberRule{"1", JsonValue(std::int32_t{1})},
-                      NumberRule{"+5", JsonValue(std::int32_t{5})},
-                      NumberRule{"999999999", JsonValue(std::int32_t{999999999})},     // 9 characters
-                      NumberRule{"-99999999", JsonValue(std::int32_t{-99999999})},     // 9 with the sign
-                      NumberRule{"1000000000", JsonValue(std::int32_t{1000000000})},   // 10, fits
-                      NumberRule{"2147483647", JsonValue(std::int32_t{2147483647})},   // 10, largest
-                      NumberRule{"2147483648", JsonValue(std::int64_t{2147483648})},   // 10, too large
-                      NumberRule{"-2147483647", JsonValue(std::int32_t{-2147483647})}, // 11, fits
-                      NumberRule{"-2147483648", JsonValue(std::int64_t{-2147483648})}, // magnitude 2^31
-                      NumberRule{"99999999999", JsonValue(std::int64_t{99999999999})}, // 11
-                      NumberRule{"000000000012", JsonValue(std::int64_t{12})},         // 12: always 64-bit
+    ::testing::Values(NumberRule{"1", JsonValue(std::int32_t{1})}, NumberRule{"+5", JsonValue(std::int32_t{5})},
+                      NumberRule{"999999999", JsonValue(std::int32_t{999999999})},      // 9 characters
+                      NumberRule{"-99999999", JsonValue(std::int32_t{-99999999})},      // 9 with the sign
+                      NumberRule{"1000000000", JsonValue(std::int32_t{1000000000})},    // 10, fits
+                      NumberRule{"2147483647", JsonValue(std::int32_t{2147483647})},    // 10, largest
+                      NumberRule{"2147483648", JsonValue(std::int64_t{2147483648})},    // 10, too large
+                      NumberRule{"-2147483647", JsonValue(std::int32_t{-2147483647})},  // 11, fits
+                      NumberRule{"-2147483648", JsonValue(std::int64_t{-2147483648})},  // magnitude 2^31
+                      NumberRule{"99999999999", JsonValue(std::int64_t{99999999999})},  // 11
+                      NumberRule{"000000000012", JsonValue(std::int64_t{12})},          // 12: always 64-bit
                       NumberRule{"123456789012", JsonValue(std::int64_t{123456789012})},
-                      NumberRule{"1.5", JsonValue(1.5f)},
-                      NumberRule{"1.0E-05", JsonValue(1e-5f)},
+                      NumberRule{"1.5", JsonValue(1.5f)}, NumberRule{"1.0E-05", JsonValue(1e-5f)},
                       NumberRule{"-2.5e+3", JsonValue(-2500.0f)},
                       NumberRule{"1.0E-60", JsonValue(0.0f)},  // below single precision: zero
                       // An exponent without a decimal point, as most other writers put small numbers.
-                      NumberRule{"1e-05", JsonValue(1e-5f)},
-                      NumberRule{"1E-05", JsonValue(1e-5f)},
-                      NumberRule{"-3E+2", JsonValue(-300.0f)},
-                      NumberRule{"2e10", JsonValue(2e10f)}),
+                      NumberRule{"1e-05", JsonValue(1e-5f)}, NumberRule{"1E-05", JsonValue(1e-5f)},
+                      NumberRule{"-3E+2", JsonValue(-300.0f)}, NumberRule{"2e10", JsonValue(2e10f)}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 class ReaderFailures : public ::testing::TestWithParam<const char*> {};
@@ -62,11 +58,11 @@ TEST_P(ReaderFailures, AFailingTokenFailsTheWholeDecode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderFailures,
-                         ::testing::Values("", "   ", "1E", "e5", "{\"a\":1e}", "[1, 2, x]", "{\"a\":1,}",
-                                           "[1,]", "{\"a\" 1}", "{a:1}", "\"open", "\"bad \\x escape\"",
-                                           "\"\\u12g4\"", "tru", "truex", "nul", "1.2.3", "--1", "1 2",
-                                           "{\"a\":1} trailing", "12345678901234567890", "1.0E+99", "1E+99",
-                                           "{\"a\":[1, {\"b\":\"\\u00\"}]}", "\f1"),
+                         ::testing::Values("", "   ", "1E", "e5", "{\"a\":1e}", "[1, 2, x]", "{\"a\":1,}", "[1,]",
+                                           "{\"a\" 1}", "{a:1}", "\"open", "\"bad \\x escape\"", "\"\\u12g4\"", "tru",
+                                           "truex", "nul", "1.2.3", "--1", "1 2", "{\"a\":1} trailing",
+                                           "12345678901234567890", "1.0E+99", "1E+99", "{\"a\":[1, {\"b\":\"\\u00\"}]}",
+                                           "\f1"),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(JsonReader, ReadsStructureWhitespaceAndLastRepeatedKey) {
@@ -80,8 +76,7 @@ TEST(JsonReader, ReadsStructureWhitespaceAndLastRepeatedKey) {
 }
 
 TEST(JsonReader, DecodesEscapesAndSurrogatePairs) {
-    const auto value =
-        JsonSerializer::Deserialize(R"("\"\\\/\b\f\n\r\t\u00e9\u20AC\ud83d\ude00 lone:\ud800 end")");
+    const auto value = JsonSerializer::Deserialize(R"("\"\\\/\b\f\n\r\t\u00e9\u20AC\ud83d\ude00 lone:\ud800 end")");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, JsonValue("\"\\/\b\f\n\r\t\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 lone:\xef\xbf\xbd end"));
 }
@@ -104,17 +99,28 @@ TEST(JsonReader, EachStringKeepsOnlyTheRoomItsTextNeeds) {
 }
 
 TEST(JsonReader, RefusesNestingBeyondTheLimit) {
-    const std::string deep = std::string(JsonSerializer::MAX_DEPTH + 1, '[') + std::string(JsonSerializer::MAX_DEPTH + 1, ']');
+    const std::string deep =
+        std::string(JsonSerializer::MAX_DEPTH + 1, '[') + std::string(JsonSerializer::MAX_DEPTH + 1, ']');
     EXPECT_FALSE(JsonSerializer::Deserialize(deep).has_value());
-    const std::string allowed = std::string(JsonSerializer::MAX_DEPTH, '[') + std::string(JsonSerializer::MAX_DEPTH, ']');
+    const std::string allowed =
+        std::string(JsonSerializer::MAX_DEPTH, '[') + std::string(JsonSerializer::MAX_DEPTH, ']');
     EXPECT_TRUE(JsonSerializer::Deserialize(allowed).has_value());
 }
 
 // Everything the writer produces the reader takes back, floats included at both ends of their range.
 TEST(JsonRoundTrip, WriterOutputReadsBackToTheSameValues) {
-    const float floats[] = {1e-5f, 1.5e-7f, 1e-30f, std::numeric_limits<float>::min(),
-                            std::numeric_limits<float>::denorm_min(), 1e20f, 3.0e38f, std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::max(), 0.1f, -0.3f, 123456.789f};
+    const float floats[] = {1e-5f,
+                            1.5e-7f,
+                            1e-30f,
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            1e20f,
+                            3.0e38f,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            0.1f,
+                            -0.3f,
+                            123456.789f};
     for (const float f : floats) {
         JsonMap map;
         map.Set("f", f);

@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"latin_lower_case_hex", "\xc3\xa9", R"("\u00e9")"},
                       EscapeCase{"bmp", "\xe2\x82\xac", R"("\u20ac")"},
                       EscapeCase{"surrogate_pair", "\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},
-                      EscapeCase{"invalid_utf8_replaced", "a\xff" "b", R"("a\ufffdb")"},
+                      EscapeCase{"invalid_utf8_replaced",
+                                 "a\xff"
+                                 "b",
+                                 R"("a\ufffdb")"},
                       EscapeCase{"printable_ascii", "Az09 ~!", R"("Az09 ~!")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -59,22 +62,19 @@ TEST_P(WriterNumbers, WritesTheGeneralFormat) { EXPECT_EQ(Written(GetParam().val
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WriterNumbers,
-    ::testing::Values(NumberCase{"int", JsonValue(std::int32_t{1}), "1"},
-                      NumberCase{"integral_float", JsonValue(1.0f), "1"},
-                      NumberCase{"fraction", JsonValue(1.5f), "1.5"},
-                      NumberCase{"negative", JsonValue(-2.25), "-2.25"},
-                      NumberCase{"negative_int", JsonValue(std::int32_t{-7}), "-7"},
-                      NumberCase{"float_widened_to_double", JsonValue(0.1f), "0.100000001490116"},
-                      NumberCase{"double_fifteen_digits", JsonValue(0.1), "0.1"},
-                      NumberCase{"small_exponent_keeps_a_point", JsonValue(0.00001), "1.0E-05"},
-                      NumberCase{"smallest_fixed", JsonValue(0.0001), "0.0001"},
-                      NumberCase{"large_exponent", JsonValue(1e20), "1.0E+20"},
-                      NumberCase{"exponent_with_digits", JsonValue(-1.25e-7), "-1.25E-07"},
-                      NumberCase{"fifteen_digit_integral", JsonValue(123456789012345.0), "123456789012345"},
-                      NumberCase{"int64_digit_for_digit", JsonValue(std::int64_t{9007199254740993}),
-                                 "9007199254740993"},
-                      NumberCase{"int64_min", JsonValue(std::numeric_limits<std::int64_t>::min()),
-                                 "-9223372036854775808"}),
+    ::testing::Values(
+        NumberCase{"int", JsonValue(std::int32_t{1}), "1"}, NumberCase{"integral_float", JsonValue(1.0f), "1"},
+        NumberCase{"fraction", JsonValue(1.5f), "1.5"}, NumberCase{"negative", JsonValue(-2.25), "-2.25"},
+        NumberCase{"negative_int", JsonValue(std::int32_t{-7}), "-7"},
+        NumberCase{"float_widened_to_double", JsonValue(0.1f), "0.100000001490116"},
+        NumberCase{"double_fifteen_digits", JsonValue(0.1), "0.1"},
+        NumberCase{"small_exponent_keeps_a_point", JsonValue(0.00001), "1.0E-05"},
+        NumberCase{"smallest_fixed", JsonValue(0.0001), "0.0001"},
+        NumberCase{"large_exponent", JsonValue(1e20), "1.0E+20"},
+        NumberCase{"exponent_with_digits", JsonValue(-1.25e-7), "-1.25E-07"},
+        NumberCase{"fifteen_digit_integral", JsonValue(123456789012345.0), "123456789012345"},
+        NumberCase{"int64_digit_for_digit", JsonValue(std::int64_t{9007199254740993}), "9007199254740993"},
+        NumberCase{"int64_min", JsonValue(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, JoinsWithCommaSpaceAndKeepsInsertionOrder) {

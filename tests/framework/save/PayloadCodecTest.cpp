@@ -14,9 +14,14 @@ using PXCore::Utils::GzipCompress;
 using PXCore::Utils::GzipDecompress;
 
 TEST(Base64, EncodesTheStandardVectorsWithPadding) {
-    const std::pair<std::string, std::string> vectors[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {std::string("\xfb\xff\x00", 3), "+/8A"}};
+    const std::pair<std::string, std::string> vectors[] = {{"", ""},
+                                                           {"f", "Zg=="},
+                                                           {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"},
+                                                           {"foob", "Zm9vYg=="},
+                                                           {"fooba", "Zm9vYmE="},
+                                                           {"foobar", "Zm9vYmFy"},
+                                                           {std::string("\xfb\xff\x00", 3), "+/8A"}};
     for (const auto& [bytes, text] : vectors) {
         EXPECT_EQ(EncodeBase64(bytes), text);
         EXPECT_EQ(DecodeBase64(text), bytes) << text;
@@ -51,8 +56,8 @@ TEST(Gzip, RefusesDamagedStreams) {
     const std::string gz = GzipCompress(std::string(5000, 'x') + "tail");
     std::string flipped = gz;
     flipped[flipped.size() - 6] ^= 0x55;  // inside the CRC-32
-    for (const std::string& bad : {std::string(), std::string("garbage that is not gzip"), gz.substr(0, gz.size() - 4),
-                                   flipped, gz + "extra"}) {
+    for (const std::string& bad :
+         {std::string(), std::string("garbage that is not gzip"), gz.substr(0, gz.size() - 4), flipped, gz + "extra"}) {
         EXPECT_FALSE(GzipDecompress(bad).has_value()) << bad.size();
     }
 }

@@ -59,8 +59,9 @@ private:
 };
 
 TEST_F(SaveDataManagerTest, BucketsAndKeysFollowTheRegistrationTable) {
-    const std::vector<std::string> expected = {"BUCKET_DEVICE",         "BUCKET_USE_STATS", "BUCKET_DEBUG", "Audio",
-                                               "BUCKET_HAPTIC_MANAGER", "BUCKET_GAMEPLAYSUBMODULE", "BUCKET_GAMEPLAY"};
+    const std::vector<std::string> expected = {"BUCKET_DEVICE",  "BUCKET_USE_STATS",      "BUCKET_DEBUG",
+                                               "Audio",          "BUCKET_HAPTIC_MANAGER", "BUCKET_GAMEPLAYSUBMODULE",
+                                               "BUCKET_GAMEPLAY"};
     std::vector<std::string> actual;
     for (const auto& bucket : store().GetBuckets()) {
         actual.push_back(bucket->GetBucketKey());
@@ -267,9 +268,11 @@ TEST_F(SaveDataManagerTest, ListsAndDictionariesUseTheCompactRecordForm) {
 }
 
 TEST_F(SaveDataManagerTest, UnreadableListsAreEmptyAndFailedWritesStoreNothing) {
-    const std::pair<const char*, const char*> unreadable[] = {
-        {"a", "not json"},         {"b", R"({"other":[]})"},         {"c", R"({"savedList":[1, "x"]})"},
-        {"d", R"({"savedList":4})"}, {"e", R"({"savedList":[3000000000]})"}};
+    const std::pair<const char*, const char*> unreadable[] = {{"a", "not json"},
+                                                              {"b", R"({"other":[]})"},
+                                                              {"c", R"({"savedList":[1, "x"]})"},
+                                                              {"d", R"({"savedList":4})"},
+                                                              {"e", R"({"savedList":[3000000000]})"}};
     for (const auto& [subKey, text] : unreadable) {
         store().SetString("skipped_items", subKey, text);
         engine::LogCapture reading(true);
@@ -342,7 +345,7 @@ TEST_F(SaveDataManagerTest, AddBucketReplacesOnlyWhenAllowed) {
     BucketBase* replacement = store().GetBucketByStorageKey("Audio");
     EXPECT_NE(replacement, original);
     EXPECT_EQ(store().GetBuckets().size(), 7u);
-    EXPECT_EQ(store().GetBuckets().back().get(), replacement);  // appended at the end
+    EXPECT_EQ(store().GetBuckets().back().get(), replacement);   // appended at the end
     EXPECT_EQ(store().GetBucketForKey("SFX_ENABLED"), nullptr);  // the old bucket's keys left with it
     EXPECT_THROW(store().SetBool("SFX_ENABLED", "", true), std::out_of_range);
     store().SetFloat("MASTER_VOLUME", "", 0.5f);

@@ -126,7 +126,8 @@ TEST_F(ServicesTest, RecordNewPlayCountsThePlayAndNotifies) {
 TEST_F(ServicesTest, AdvertisingAndPlayChecksAnswerAtOnce) {
     Boot();
     int success = 0, fail = 0, finished = 0, closed = 0;
-    Pallix::ShowRewardAd("shop", [&] { ++success; }, [&] { ++fail; });
+    Pallix::ShowRewardAd(
+        "shop", [&] { ++success; }, [&] { ++fail; });
     Pallix::ShowInterstitialAd("level", [&] { ++finished; });
     EXPECT_TRUE(Pallix::CheckCanPlay([&] { ++closed; }));
     EXPECT_EQ(success, 1);

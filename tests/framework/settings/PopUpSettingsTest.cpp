@@ -53,7 +53,8 @@ protected:
 
     // The engine's reset runs no hooks: closing what is open keeps the process-wide pop-up count.
     static void CloseOpenPopUps() {
-        for (PopUpBase* open : engine::FindObjectsOfType<PopUpBase>(true)) engine::DestroyImmediate(&open->gameObject());
+        for (PopUpBase* open : engine::FindObjectsOfType<PopUpBase>(true))
+            engine::DestroyImmediate(&open->gameObject());
     }
 
     void BootWithCoreUI(const std::string& coreUIConfig = "Core/CoreUI") {
@@ -61,13 +62,15 @@ protected:
                                     {"m_saveDataInterface", {{"object", 1}}},
                                     {"m_audioInterface", "Audio/AudioConfig"}};
         if (!coreUIConfig.empty()) bootstrap["m_coreUIConfig"] = coreUIConfig;
-        const nlohmann::json document = {
-            {"objects",
-             {{{"id", 1}, {"name", "Bootstrap"}, {"components", {{{"type", "ProjectSaveDataInterface"}}, bootstrap}}}}}};
+        const nlohmann::json document = {{"objects",
+                                          {{{"id", 1},
+                                            {"name", "Bootstrap"},
+                                            {"components", {{{"type", "ProjectSaveDataInterface"}}, bootstrap}}}}}};
         engine::Instantiate(*engine::SceneReader::ReadObjects(document, "inline bootstrap").front());
         MakeCanvas();
         auto* canvas = engine::FindObjectOfType<engine::Canvas>();
-        m_settingsButton = engine::Instantiate(*engine::Resources::Load("Prefabs/UI/SettingsButton"), &canvas->transform());
+        m_settingsButton =
+            engine::Instantiate(*engine::Resources::Load("Prefabs/UI/SettingsButton"), &canvas->transform());
         Step();
     }
 
@@ -152,8 +155,8 @@ TEST_F(PopUpSettingsTest, TheHapticsRowShowsOnlyOnCapableDevicesWithTheStoredSwi
         const char* state;
     };
     BootWithCoreUI();
-    for (const Case& c : {Case{1023, std::nullopt, false, ""}, Case{1024, std::nullopt, true, "On"},
-                          Case{4096, false, true, "Off"}}) {
+    for (const Case& c :
+         {Case{1023, std::nullopt, false, ""}, Case{1024, std::nullopt, true, "On"}, Case{4096, false, true, "Off"}}) {
         SCOPED_TRACE(std::to_string(c.megabytes) + " MB");
         // Support is decided when the manager initialises.
         engine::os::OverrideSystemMemoryMB(c.megabytes);
@@ -257,7 +260,11 @@ TEST_F(PopUpSettingsTest, TheInformationPopUpTakesAnOverrideTextAndCallsBackWhen
     info = engine::FindObjectOfType<PopUpBase>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->transform().Find("Panel/Body")->GetComponent<engine::Text>()->text(),
-              engine::Resources::Load("Prefabs/Popups/PopUpInfo")->transform().Find("Panel/Body")->GetComponent<engine::Text>()->text())
+              engine::Resources::Load("Prefabs/Popups/PopUpInfo")
+                  ->transform()
+                  .Find("Panel/Body")
+                  ->GetComponent<engine::Text>()
+                  ->text())
         << "without an override the template's text stays";
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 class RecordingLoader : public PXCore::Utils::WebImageLoader {
 public:
-    void Request(PXCore::Utils::WebImageRequest request) override { requested.push_back(request.url + "@" + request.cancelKey); }
+    void Request(PXCore::Utils::WebImageRequest request) override {
+        requested.push_back(request.url + "@" + request.cancelKey);
+    }
     void Cancel(const std::string& cancelKey) override { cancelled.push_back(cancelKey); }
 
     std::vector<std::string> requested;
@@ -38,10 +40,11 @@ protected:
 TEST_F(BaseBehaviourTest, RequestsAreForwardedAndEveryRecordedKeyIsCancelledWhenDestroyed) {
     auto* behaviour = Create("Avatar")->AddComponent<PXCore::Utils::BaseBehaviour>();
     behaviour->ImageRequest("https://example.test/a.png", [](const std::vector<std::uint8_t>&) {});
-    behaviour->ImageRequest("https://example.test/b.png", [](const std::vector<std::uint8_t>&) {}, {}, {}, "avatar");
+    behaviour->ImageRequest(
+        "https://example.test/b.png", [](const std::vector<std::uint8_t>&) {}, {}, {}, "avatar");
 
-    EXPECT_EQ(loader->requested,
-              (std::vector<std::string>{"https://example.test/a.png@default_url", "https://example.test/b.png@avatar"}));
+    EXPECT_EQ(loader->requested, (std::vector<std::string>{"https://example.test/a.png@default_url",
+                                                           "https://example.test/b.png@avatar"}));
     EXPECT_TRUE(loader->cancelled.empty());
 
     engine::Destroy(&behaviour->gameObject());

@@ -101,7 +101,8 @@ TEST_F(PatternMovementTest, RotationAndScaleFollowTheEasedFactor) {
     movement->SetPositionEnd({0, 90, 0});
     movement->SetDuration(1.0f);
     // Eased: a quarter of the time gives half the turn.
-    movement->SetCurve(engine::AnimationCurve({{0.0f, 0.0f}, {0.25f, 0.5f, 0.0f, 0.0f, engine::TangentMode::Linear},
+    movement->SetCurve(engine::AnimationCurve({{0.0f, 0.0f},
+                                               {0.25f, 0.5f, 0.0f, 0.0f, engine::TangentMode::Linear},
                                                {1.0f, 1.0f, 0.0f, 0.0f, engine::TangentMode::Linear}}));
     movement->Play(nullptr);
     Step(1, kQuarter);
@@ -144,9 +145,9 @@ class PatternTest : public testing_support::HeadlessTest {
 protected:
     // One object, a pattern and three one-second slides; the pattern takes over their settings.
     engine::GameObject& MakePattern(bool pingpong, float timeOffset = 0.0f) {
-        const auto movement = nlohmann::json{{"type", "PatternMovement"}, {"m_type", "POSITION"},
-                                             {"m_duration", 1.0}, {"m_loops", 3},
-                                             {"m_pingpong", true}, {"m_playAtStart", true}};
+        const auto movement =
+            nlohmann::json{{"type", "PatternMovement"}, {"m_type", "POSITION"}, {"m_duration", 1.0}, {"m_loops", 3},
+                           {"m_pingpong", true},        {"m_playAtStart", true}};
         const nlohmann::json document = {
             {"objects",
              {{{"id", 1},
@@ -218,11 +219,10 @@ TEST_F(PatternTest, ALargeTimeOffsetSkipsWholeRoundsAndPlaysOn) {
         float timer;
     };
     const Case cases[] = {
-        {7.5f, false, 1, false, 0.5f},     // two rounds of 3 s, then 1.5 s
-        {10.25f, false, 1, false, 0.25f},  // three rounds, then 1.25 s
-        {1000.75f, false, 1, false, 0.75f},
-        {7.5f, true, 1, false, 0.5f},  // rounds of 6 s there and back, then 1.5 s
-        {10.25f, true, 1, true, 0.25f},  // 0, 1, 2, 2 back passed, then 1 back
+        {7.5f, false, 1, false, 0.5f},                                     // two rounds of 3 s, then 1.5 s
+        {10.25f, false, 1, false, 0.25f},                                  // three rounds, then 1.25 s
+        {1000.75f, false, 1, false, 0.75f}, {7.5f, true, 1, false, 0.5f},  // rounds of 6 s there and back, then 1.5 s
+        {10.25f, true, 1, true, 0.25f},                                    // 0, 1, 2, 2 back passed, then 1 back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.offset << (c.pingpong ? " ping-pong" : ""));

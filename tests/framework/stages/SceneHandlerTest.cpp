@@ -26,7 +26,8 @@ TEST_F(SceneHandlerTest, MultiSceneStageLoadsStartPartsWithInBetweensAndFinalThe
     SceneHandler& loader = OpenLoader("LoaderMulti");
     int loaded = 0;
 
-    loader.LoadStage(0, [&] { ++loaded; }, true);
+    loader.LoadStage(
+        0, [&] { ++loaded; }, true);
     EXPECT_EQ(loaded, 0);
     EXPECT_TRUE(StageScenes().empty());  // scenes arrive on the next frame
     Step();
@@ -41,8 +42,8 @@ TEST_F(SceneHandlerTest, MultiSceneStageLoadsStartPartsWithInBetweensAndFinalThe
 
 TEST_F(SceneHandlerTest, SimpleListRepeatsItsLastBufferEntriesPastTheEnd) {
     OpenLoader("LoaderSimple");  // five levels, buffer 2
-    const std::vector<std::pair<int, std::string>> cases{
-        {0, "Level0"}, {4, "Level4"}, {5, "Level3"}, {6, "Level4"}, {7, "Level3"}, {1001, "Level3"}};
+    const std::vector<std::pair<int, std::string>> cases{{0, "Level0"}, {4, "Level4"}, {5, "Level3"},
+                                                         {6, "Level4"}, {7, "Level3"}, {1001, "Level3"}};
     for (const auto& [stage, level] : cases) {
         EXPECT_EQ(LoadAndList(stage), Names{level}) << "stage " << stage;
         EXPECT_EQ(handler->GetScenarioSize(stage), 0) << "stage " << stage;
@@ -55,7 +56,10 @@ TEST_F(SceneHandlerTest, InitialisationLowersTheBufferToTheListLength) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto lowered = [this] {
         OpenLoader("LoaderSimpleClamp");  // four levels, buffer 10
-        const std::vector<std::pair<int, std::string>> cases{{3, "Level3"}, {4, "Level0"}, {5, "Level1"}, {8, "Level0"}};
+        const std::vector<std::pair<int, std::string>> cases{{3, "Level3"},
+                                                             {4, "Level0"},
+                                                             {5, "Level1"},
+                                                             {8, "Level0"}};
         bool allMatch = true;
         for (const auto& [stage, level] : cases) {
             const Names loaded = LoadAndList(stage);
@@ -72,8 +76,11 @@ TEST_F(SceneHandlerTest, InitialisationLowersTheBufferToTheListLength) {
 
 TEST_F(SceneHandlerTest, MultiListRepeatsItsLastBufferLevelsPastTheEnd) {
     OpenLoader("LoaderMulti");  // levels [A B C], [B], [C]; buffer 2
-    const std::vector<std::pair<int, std::string>> cases{{1, "PartB"}, {2, "PartC"}, {3, "PartB"},
-                                                         {4, "PartC"}, {5, "PartB"}};
+    const std::vector<std::pair<int, std::string>> cases{{1, "PartB"},
+                                                         {2, "PartC"},
+                                                         {3, "PartB"},
+                                                         {4, "PartC"},
+                                                         {5, "PartB"}};
     for (const auto& [stage, part] : cases) {
         EXPECT_EQ(LoadAndList(stage), (Names{"StageStart", part, "StageFinal"})) << "stage " << stage;
         EXPECT_EQ(handler->GetScenarioSize(stage), 1) << "stage " << stage;
@@ -202,7 +209,8 @@ TEST_F(SceneHandlerTest, LoadSceneByNameFilesOneSceneUnderTheGivenIndexWithoutSt
     SceneHandler& loader = OpenLoader("LoaderMulti");
     int loaded = 0;
 
-    loader.LoadSceneByName(5, "PartB", [&] { ++loaded; }, true);
+    loader.LoadSceneByName(
+        5, "PartB", [&] { ++loaded; }, true);
     Step();
 
     EXPECT_EQ(loaded, 1);

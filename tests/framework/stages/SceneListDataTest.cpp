@@ -30,9 +30,9 @@ struct LoopCase {
 TEST(SimpleSceneListDataTest, StagesPastTheListCycleThroughTheLastBufferLevels) {
     const auto list = TenLevels();
     const std::vector<LoopCase> cases{
-        {0, 3, 0},  {9, 3, 9},  {10, 3, 7}, {11, 3, 8}, {12, 3, 9}, {13, 3, 7},
-        {10, 10, 0}, {19, 10, 9}, {20, 10, 0},  // the whole list repeats
-        {10, 1, 9},  {500, 1, 9},               // the last level repeats
+        {0, 3, 0},  {9, 3, 9},   {10, 3, 7},  {11, 3, 8},  {12, 3, 9},
+        {13, 3, 7}, {10, 10, 0}, {19, 10, 9}, {20, 10, 0},  // the whole list repeats
+        {10, 1, 9}, {500, 1, 9},                            // the last level repeats
     };
     for (const auto& c : cases) {
         EXPECT_EQ(list.GetScene(c.stage, c.buffer).GetName(), "Level" + std::to_string(c.level))

@@ -57,11 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
     Orientation, SceneRootPlacingTest,
     ::testing::Values(
         PlacingCase{"Unturned", "LoaderStraight", {"PartA"}, {0, 0, 5}, {0, 0, 10}, {0, 0, 1}},
-        PlacingCase{"TurnedToTheCarriedDirection", "LoaderOriented", {"TurnRight", "PartA"}, {5, 0, 0}, {10, 0, 0},
-                    {1, 0, 0}},
+        PlacingCase{
+            "TurnedToTheCarriedDirection", "LoaderOriented", {"TurnRight", "PartA"}, {5, 0, 0}, {10, 0, 0}, {1, 0, 0}},
         // Without orientation the carried direction is recorded but the root stays unturned.
-        PlacingCase{"DirectionIgnoredWithoutOrientation", "LoaderStraight", {"TurnRight", "PartA"}, {0, 0, 5},
-                    {0, 0, 10}, {0, 0, 1}}),
+        PlacingCase{"DirectionIgnoredWithoutOrientation",
+                    "LoaderStraight",
+                    {"TurnRight", "PartA"},
+                    {0, 0, 5},
+                    {0, 0, 10},
+                    {0, 0, 1}}),
     [](const ::testing::TestParamInfo<PlacingCase>& info) { return std::string(info.param.name); });
 
 class SceneRootTest : public stages_test::StageTest {};

@@ -221,8 +221,6 @@ TEST_F(StateMachineTest, StatesOutsideTheTableFailWithTheirIndex) {
     EXPECT_EQ(machine.GetState(), 1);
 }
 
-TEST(StateMachineConstruction, NegativeStateCountIsRejected) {
-    EXPECT_THROW(StateMachine(-1), std::invalid_argument);
-}
+TEST(StateMachineConstruction, NegativeStateCountIsRejected) { EXPECT_THROW(StateMachine(-1), std::invalid_argument); }
 
 }  // namespace

@@ -45,7 +45,8 @@ protected:
     }
     std::vector<std::string> CanvasChildren() const {
         std::vector<std::string> names;
-        for (const engine::Transform* child : canvas->transform().children()) names.push_back(child->gameObject().name());
+        for (const engine::Transform* child : canvas->transform().children())
+            names.push_back(child->gameObject().name());
         return names;
     }
 
@@ -81,28 +82,64 @@ TEST_P(ScreenStackTable, HidesCoveredScreensAndDestroysRemovedOnes) {
     EXPECT_EQ(manager->GetCurrentScreen()->gameObject().activeSelf(), c.topVisible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, ScreenStackTable,
-    testing::Values(
-        StackCase{"PushPush", [](ScreenManager& m) { m.PushScreen(A); m.PushScreen(B); },
-                  {"ScreenA", "ScreenB"}, {"ScreenA", "ScreenB"}},
-        StackCase{"PushReplace", [](ScreenManager& m) { m.PushScreen(A); m.ReplaceScreen(B); },
-                  {"ScreenB"}, {"ScreenB"}},
-        StackCase{"ReplaceAll",
-                  [](ScreenManager& m) { m.PushScreen(A); m.PushScreen(B); m.PushScreen(C); m.ReplaceAllScreens(D); },
-                  {"ScreenD"}, {"ScreenD"}},
-        StackCase{"ReplaceAtLevelOne",
-                  [](ScreenManager& m) { m.PushScreen(A); m.PushScreen(B); m.ReplaceScreenAtStackLevel(C, 1); },
-                  {"ScreenA", "ScreenC"}, {"ScreenA", "ScreenC"}},
-        StackCase{"ReplaceAtLevelAboveTheStackPushes",
-                  [](ScreenManager& m) { m.PushScreen(A); m.ReplaceScreenAtStackLevel(B, 5); },
-                  {"ScreenA", "ScreenB"}, {"ScreenA", "ScreenB"}},
-        StackCase{"PushPushPop", [](ScreenManager& m) { m.PushScreen(A); m.PushScreen(B); m.PopScreen(); },
-                  {"ScreenA"}, {"ScreenA"}, false},
-        StackCase{"ReplaceBehindTakesThePlaceOfTheReplaced",
-                  [](ScreenManager& m) { m.PushScreen(A); m.PushScreen(B); m.PushScreen(C); m.ReplaceScreen(D, true); },
-                  {"ScreenA", "ScreenB", "ScreenD"}, {"ScreenA", "ScreenB", "ScreenD"}}),
-    [](const testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, ScreenStackTable,
+                         testing::Values(StackCase{"PushPush",
+                                                   [](ScreenManager& m) {
+                                                       m.PushScreen(A);
+                                                       m.PushScreen(B);
+                                                   },
+                                                   {"ScreenA", "ScreenB"},
+                                                   {"ScreenA", "ScreenB"}},
+                                         StackCase{"PushReplace",
+                                                   [](ScreenManager& m) {
+                                                       m.PushScreen(A);
+                                                       m.ReplaceScreen(B);
+                                                   },
+                                                   {"ScreenB"},
+                                                   {"ScreenB"}},
+                                         StackCase{"ReplaceAll",
+                                                   [](ScreenManager& m) {
+                                                       m.PushScreen(A);
+                                                       m.PushScreen(B);
+                                                       m.PushScreen(C);
+                                                       m.ReplaceAllScreens(D);
+                                                   },
+                                                   {"ScreenD"},
+                                                   {"ScreenD"}},
+                                         StackCase{"ReplaceAtLevelOne",
+                                                   [](ScreenManager& m) {
+                                                       m.PushScreen(A);
+                                                       m.PushScreen(B);
+                                                       m.ReplaceScreenAtStackLevel(C, 1);
+                                                   },
+                                                   {"ScreenA", "ScreenC"},
+                                                   {"ScreenA", "ScreenC"}},
+                                         StackCase{"ReplaceAtLevelAboveTheStackPushes",
+                                                   [](ScreenManager& m) {
+                                                       m.PushScreen(A);
+                                                       m.ReplaceScreenAtStackLevel(B, 5);
+                                                   },
+                                                   {"ScreenA", "ScreenB"},
+                                                   {"ScreenA", "ScreenB"}},
+                                         StackCase{"PushPushPop",
+                                                   [](ScreenManager& m) {
+                                                       m.PushScreen(A);
+                                                       m.PushScreen(B);
+                                                       m.PopScreen();
+                                                   },
+                                                   {"ScreenA"},
+                                                   {"ScreenA"},
+                                                   false},
+                                         StackCase{"ReplaceBehindTakesThePlaceOfTheReplaced",
+                                                   [](ScreenManager& m) {
+                                                       m.PushScreen(A);
+                                                       m.PushScreen(B);
+                                                       m.PushScreen(C);
+                                                       m.ReplaceScreen(D, true);
+                                                   },
+                                                   {"ScreenA", "ScreenB", "ScreenD"},
+                                                   {"ScreenA", "ScreenB", "ScreenD"}}),
+                         [](const testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenManagerTest, CopiesKeepTheTemplatesLocalLayoutAndLeaveTheTemplateAlone) {
     Screen* first = manager->PushScreen(A);

@@ -66,7 +66,8 @@ protected:
         UIEvents::PopUpShown.Unsubscribe(UIEvents::PopUpCountDelegate::Bind(&heard, &Announcements::OnCount));
         // The engine's reset runs no hooks; closing what is open keeps the process-wide count and
         // the back-action subscribers right for the next test in this process.
-        for (PopUpBase* open : engine::FindObjectsOfType<PopUpBase>(true)) engine::DestroyImmediate(&open->gameObject());
+        for (PopUpBase* open : engine::FindObjectsOfType<PopUpBase>(true))
+            engine::DestroyImmediate(&open->gameObject());
         AnimatorTest::TearDown();
         PXCore::Vavivaza::Instance().Reset();
     }
@@ -84,9 +85,8 @@ protected:
     template <class T = PopUpBase>
     engine::GameObject* AnimatedTemplate() {
         engine::GameObject* popupTemplate = engine::World::Get().CreateTemplate("AnimatedPopUp");
-        popupTemplate->AddComponent<engine::Animator>()->SetController(anim_test::Controller(
-            {anim_test::Layer("Base Layer", {{"Intro", anim_test::Clip(0.2f, false)},
-                                             {"Outro", anim_test::Clip(0.5f, false)}})}));
+        popupTemplate->AddComponent<engine::Animator>()->SetController(anim_test::Controller({anim_test::Layer(
+            "Base Layer", {{"Intro", anim_test::Clip(0.2f, false)}, {"Outro", anim_test::Clip(0.5f, false)}})}));
         auto* ui = popupTemplate->AddComponent<UIAnimator>();
         ui->AddState(PopUpBase::ANIM_INTRO);
         ui->AddState(PopUpBase::ANIM_OUTRO);
@@ -168,11 +168,12 @@ TEST_F(PopUpTest, CloseWithOutroCallsBackWhenItEndsAndASecondCloseRestartsIt) {
 TEST_F(PopUpTest, BackActionClosesOnlyALoneWillingPopup) {
     struct Case {
         const char* label;
-        int plain;      // plain pop-ups to open
-        int stubborn;   // pop-ups that refuse the back action
+        int plain;     // plain pop-ups to open
+        int stubborn;  // pop-ups that refuse the back action
         int closedCalls;
     };
-    for (const Case& c : {Case{"one pop-up", 1, 0, 1}, Case{"two pop-ups", 2, 0, 0}, Case{"refusing pop-up", 0, 1, 0}}) {
+    for (const Case& c :
+         {Case{"one pop-up", 1, 0, 1}, Case{"two pop-ups", 2, 0, 0}, Case{"refusing pop-up", 0, 1, 0}}) {
         SCOPED_TRACE(c.label);
         int calls = 0;
         for (int i = 0; i < c.plain; ++i) PopUpBase::ShowPopup<PopUpBase>(PLAIN, [&] { ++calls; });

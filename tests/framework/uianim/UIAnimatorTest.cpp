@@ -137,7 +137,11 @@ TEST_F(UIAnimatorTest, RefusedRequestsChangeNothingAndKeepThePendingCallback) {
              u.PlayAnimation("B", [] { FAIL(); });
              u.gameObject().SetActive(true);
          }},
-        {"already playing with the check", [](UIAnimator& u, Animator&) { u.PlayAnimation("A", [] { FAIL(); }, 0, true); }},
+        {"already playing with the check",
+         [](UIAnimator& u, Animator&) {
+             u.PlayAnimation(
+                 "A", [] { FAIL(); }, 0, true);
+         }},
     };
     for (const auto& [label, refuse] : refusals) {
         SCOPED_TRACE(label);
@@ -240,11 +244,13 @@ TEST_F(UIAnimatorTest, StateListLooksUpByNameAndHashAndRenames) {
     ui->AddState("B");
     ASSERT_EQ(ui->GetAnimationList().size(), 2u) << "a name is listed once";
     EXPECT_FALSE(ui->GetAnimationList()[1].isPositionRelative);
-    EXPECT_EQ(ui->GetAnimStateFromAnimationNameHash(Animator::StringToHash("B")), ui->GetAnimStateFromAnimationName("B"));
+    EXPECT_EQ(ui->GetAnimStateFromAnimationNameHash(Animator::StringToHash("B")),
+              ui->GetAnimStateFromAnimationName("B"));
 
     ui->ChangeAnimaState(1, "Loop");
     EXPECT_FALSE(ui->HasAnimationStateWithName("B"));
-    EXPECT_EQ(ui->GetAnimStateFromAnimationNameHash(Animator::StringToHash("B")), nullptr) << "the cached hash is redone";
+    EXPECT_EQ(ui->GetAnimStateFromAnimationNameHash(Animator::StringToHash("B")), nullptr)
+        << "the cached hash is redone";
     EXPECT_NE(ui->GetAnimStateFromAnimationNameHash(Animator::StringToHash("Loop")), nullptr);
     EXPECT_THROW(ui->ChangeAnimaState(2, "C"), std::out_of_range);
 }

@@ -28,20 +28,19 @@ protected:
         Boot();
     }
     CoinWidget* MakeCounter(bool haptics) {
-        engine::GameObject* counter =
-            Spawn({{{"id", 1},
-                    {"name", "Coins"},
-                    {"components",
-                     {{{"type", "Text"}},
-                      {{"type", "CoinWidget"},
-                       {"m_currentMoney", {{"object", 1}}},
-                       {"m_currencyPrefix", "$"},
-                       {"m_currencySuffix", " coins"},
-                       {"m_valueInterpSpeed", 4},
-                       {"m_valueDelay", 0.03},
-                       {"m_hapticsEnabled", haptics},
-                       {"m_timeBetweenHaptics", 0.25},
-                       {"m_hapticType", "LIGHT"}}}}}});
+        engine::GameObject* counter = Spawn({{{"id", 1},
+                                              {"name", "Coins"},
+                                              {"components",
+                                               {{{"type", "Text"}},
+                                                {{"type", "CoinWidget"},
+                                                 {"m_currentMoney", {{"object", 1}}},
+                                                 {"m_currencyPrefix", "$"},
+                                                 {"m_currencySuffix", " coins"},
+                                                 {"m_valueInterpSpeed", 4},
+                                                 {"m_valueDelay", 0.03},
+                                                 {"m_hapticsEnabled", haptics},
+                                                 {"m_timeBetweenHaptics", 0.25},
+                                                 {"m_hapticType", "LIGHT"}}}}}});
         text = counter->GetComponent<engine::Text>();
         return counter->GetComponent<CoinWidget>();
     }

@@ -37,11 +37,11 @@ protected:
                  {"m_button", {{"object", 1}}},
                  {"m_uiAnimator", {{"object", 1}}}}}}},
              {{"id", 2}, {"name", "Cost"}, {"parent", 1}, {"components", {{{"type", "Text"}}}}}}));
-        go->GetComponent<engine::Animator>()->SetController(anim_test::Controller({anim_test::Layer(
-            "Base", {{"Default", anim_test::Clip(1.0f, true)},
-                     {"Disabled", anim_test::Clip(1.0f, true)},
-                     {"Max", anim_test::Clip(1.0f, true)},
-                     {"Press", anim_test::Clip(0.5f, false)}})}));
+        go->GetComponent<engine::Animator>()->SetController(
+            anim_test::Controller({anim_test::Layer("Base", {{"Default", anim_test::Clip(1.0f, true)},
+                                                             {"Disabled", anim_test::Clip(1.0f, true)},
+                                                             {"Max", anim_test::Clip(1.0f, true)},
+                                                             {"Press", anim_test::Clip(0.5f, false)}})}));
         animator = go->GetComponent<UIAnimator>();
         for (const char* state : {"Default", "Disabled", "Max", "Press"}) animator->AddState(state);
         return go->GetComponent<UpgradeButton>();

@@ -57,7 +57,9 @@ protected:
         const engine::Transform* part = button.transform().Find(child);
         return part ? part->gameObject().GetComponent<engine::Text>()->text() : "<missing " + child + ">";
     }
-    static bool Interactable(const UpgradeButton& button) { return button.GetComponent<engine::Button>()->interactable(); }
+    static bool Interactable(const UpgradeButton& button) {
+        return button.GetComponent<engine::Button>()->interactable();
+    }
     static bool HintShown(const UpgradeButton& button) {
         return button.transform().Find("HintArrow")->gameObject().activeSelf();
     }
@@ -222,9 +224,8 @@ TEST_F(UpgradeButtonTest, TheBlockerShowsExactlyWhileEveryUpgradeShowsItsHint) {
 TEST_F(UpgradeButtonTest, AConfiguredOrderPlacesTheButtonAmongItsSiblings) {
     auto data = Register("Speed");
     data->SetOrder(0);
-    engine::GameObject* row = Spawn({{{"id", 1}, {"name", "Row"}},
-                                     {{"id", 2}, {"name", "First"}, {"parent", 1}},
-                                     ButtonEntry(3, "Speed", 1)});
+    engine::GameObject* row = Spawn(
+        {{{"id", 1}, {"name", "Row"}}, {{"id", 2}, {"name", "First"}, {"parent", 1}}, ButtonEntry(3, "Speed", 1)});
     Step();
     EXPECT_EQ(row->transform().children().front()->gameObject().name(), "UpgradeButton");
 }
@@ -265,13 +266,12 @@ TEST_F(UpgradeButtonTest, ABrokenButtonDoesNotSilenceTheMoneyListenersAfterIt) {
     SimpleBank& bank = *SimpleBank::Instance();
     MakeButton("Unregistered");
     UpgradeButton* good = MakeButton("Speed");
-    engine::GameObject* counter = Spawn({{{"id", 1},
-                                          {"name", "Coins"},
-                                          {"components",
-                                           {{{"type", "Text"}},
-                                            {{"type", "CoinWidget"},
-                                             {"m_currentMoney", {{"object", 1}}},
-                                             {"m_currencyPrefix", "$"}}}}}});
+    engine::GameObject* counter =
+        Spawn({{{"id", 1},
+                {"name", "Coins"},
+                {"components",
+                 {{{"type", "Text"}},
+                  {{"type", "CoinWidget"}, {"m_currentMoney", {{"object", 1}}}, {"m_currencyPrefix", "$"}}}}}});
     Step();
     ASSERT_FALSE(Interactable(*good));
 
@@ -287,8 +287,8 @@ TEST_F(UpgradeButtonTest, ABrokenButtonDoesNotSilenceTheMoneyListenersAfterIt) {
 TEST_F(UpgradeButtonTest, TheGameStartedSourceIsJoinedOnCreationAndLeftOnDestruction) {
     int joined = 0;
     int left = 0;
-    UpgradeButton::SetGameStartedSource(
-        {[&](const UpgradeButton::GameStartedHandler&) { ++joined; }, [&](const UpgradeButton::GameStartedHandler&) { ++left; }});
+    UpgradeButton::SetGameStartedSource({[&](const UpgradeButton::GameStartedHandler&) { ++joined; },
+                                         [&](const UpgradeButton::GameStartedHandler&) { ++left; }});
     Register("Speed");
     UpgradeButton* button = MakeButton("Speed");
     EXPECT_EQ(joined, 1);

@@ -248,8 +248,8 @@ TEST_F(CameraAutoFitComponentTest, LargeDeviceMeansStrictlyTallerThanTheStandard
         int width, height;
         bool large;
     };
-    for (const Case c : {Case{1000, 1800, false}, Case{1000, 1801, true}, Case{1080, 2340, true},
-                         Case{1536, 2048, false}}) {
+    for (const Case c :
+         {Case{1000, 1800, false}, Case{1000, 1801, true}, Case{1080, 2340, true}, Case{1536, 2048, false}}) {
         engine::Screen::SetSize(c.width, c.height);
         EXPECT_EQ(PXGameplay::CameraUtils::PlayingOnLargeDevice(), c.large) << c.width << "x" << c.height;
     }

@@ -57,7 +57,8 @@ protected:
     void PostGuards(int count) {
         for (int i = 0; i < count; ++i) {
             engine::GameObject* guard = engine::Instantiate(*engine::Resources::Load("Prefabs/Characters/Guard"));
-            guard->transform().SetPosition({1.5f * static_cast<float>(i) - 0.75f * static_cast<float>(count - 1), 0, 5});
+            guard->transform().SetPosition(
+                {1.5f * static_cast<float>(i) - 0.75f * static_cast<float>(count - 1), 0, 5});
             guard->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
             m_guards.push_back(guard->GetComponent<Guard>());
         }
@@ -95,15 +96,15 @@ TEST_P(BalanceTest, TheCrowdDecidesWhoWins) {
 
 INSTANTIATE_TEST_SUITE_P(Fights, BalanceTest,
                          ::testing::Combine(::testing::Values(Fight{0, 1, false}, Fight{1, 1, false},
-                                                              Fight{2, 1, false}, Fight{3, 1, true},
-                                                              Fight{5, 1, true}, Fight{0, 2, false},
-                                                              Fight{3, 2, false}, Fight{10, 2, true},
-                                                              Fight{12, 2, true}),
+                                                              Fight{2, 1, false}, Fight{3, 1, true}, Fight{5, 1, true},
+                                                              Fight{0, 2, false}, Fight{3, 2, false},
+                                                              Fight{10, 2, true}, Fight{12, 2, true}),
                                             ::testing::ValuesIn(kSeeds)),
                          [](const ::testing::TestParamInfo<std::tuple<Fight, int>>& info) {
                              const Fight fight = std::get<0>(info.param);
-                             return std::to_string(fight.prisoners) + "PrisonersAgainst" + std::to_string(fight.guards) +
-                                    "GuardsSeed" + std::to_string(std::get<1>(info.param));
+                             return std::to_string(fight.prisoners) + "PrisonersAgainst" +
+                                    std::to_string(fight.guards) + "GuardsSeed" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -86,9 +86,8 @@ protected:
 };
 
 TEST_F(CharacterTest, ResetsOnItsFirstFrameWithEveryRagdollBodyFoundInactiveOnesIncluded) {
-    TestCharacter* character = Spawn([](engine::GameObject& body) {
-        body.transform().Find("Ragdolls/HandL")->gameObject().SetActive(false);
-    });
+    TestCharacter* character =
+        Spawn([](engine::GameObject& body) { body.transform().Find("Ragdolls/HandL")->gameObject().SetActive(false); });
 
     EXPECT_FALSE(character->IsDead());
     EXPECT_EQ(character->m_health, 10.0f);
@@ -99,7 +98,8 @@ TEST_F(CharacterTest, ResetsOnItsFirstFrameWithEveryRagdollBodyFoundInactiveOnes
     EXPECT_TRUE(handFound) << "the switched-off hand is part of the ragdoll";
     EXPECT_TRUE(Stiff(*character));
     StepPhysics(20);
-    EXPECT_EQ(root->transform().position(), (engine::Vector3{2, 0, 3})) << "the limbs do not shove the capsule they sit in";
+    EXPECT_EQ(root->transform().position(), (engine::Vector3{2, 0, 3}))
+        << "the limbs do not shove the capsule they sit in";
 
     character->Hitted(10.0f);
     EXPECT_FALSE(Limb("HandL")->isKinematic()) << "the inactive hand goes limp with the rest";
@@ -111,8 +111,8 @@ TEST_F(CharacterTest, AHitTakesHealthAndOnlyAHitToZeroOrBelowKills) {
         float health;
         bool dead;
     };
-    for (const Case& c : {Case{4.0f, 6.0f, false}, Case{10.0f, 0.0f, true}, Case{12.5f, -2.5f, true},
-                          Case{-5.0f, 15.0f, false}}) {
+    for (const Case& c :
+         {Case{4.0f, 6.0f, false}, Case{10.0f, 0.0f, true}, Case{12.5f, -2.5f, true}, Case{-5.0f, 15.0f, false}}) {
         SCOPED_TRACE("damage " + std::to_string(c.damage));
         TestCharacter* attacker = Spawn();
         TestCharacter* character = Spawn();
@@ -155,7 +155,8 @@ TEST_F(CharacterTest, DeathPushesEveryLimbBackwardsAndUpAndSpinsItOnARandomAxis)
 
 TEST_F(CharacterTest, ADeadCharacterHitAgainIsPushedAgain) {
     // Without spin the limbs fly side by side and never knock into each other.
-    TestCharacter* character = Spawn([](engine::GameObject& body) { body.GetComponent<TestCharacter>()->m_ragdollTorqueForce = 0.0f; });
+    TestCharacter* character =
+        Spawn([](engine::GameObject& body) { body.GetComponent<TestCharacter>()->m_ragdollTorqueForce = 0.0f; });
     character->Hitted(10.0f);
     StepPhysics(1);
     const float firstPush = Limb("Head")->velocity().x;

@@ -44,7 +44,7 @@ TEST_P(ConeSightTest, HandsWhatItSeesToItsGuardAfterTheDelay) {
     EXPECT_TRUE(m_attacks.guards.empty());
     StepSeconds(0.1f);
 
-    Character* expected = c.seen == Seen::Player ? static_cast<Character*>(player)
+    Character* expected = c.seen == Seen::Player     ? static_cast<Character*>(player)
                           : c.seen == Seen::Prisoner ? prisoner
                                                      : nullptr;
     EXPECT_EQ(guard->PrisonerTarget(), expected);
@@ -55,20 +55,20 @@ TEST_P(ConeSightTest, HandsWhatItSeesToItsGuardAfterTheDelay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConeSightTest,
-    ::testing::Values(SightCase{"StraightAhead", {0, 1, 5}, std::nullopt, false, false, Seen::Player, 1},
-                      SightCase{"JustInsideHalfTheAngle", {4.9f, 1, 5}, std::nullopt, false, false, Seen::Player, 1},
-                      SightCase{"ExactlyHalfTheAngle", {5, 1, 5}, std::nullopt, false, false, Seen::Nothing, 0},
-                      SightCase{"BehindAWall", {0, 1, 5}, std::nullopt, false, true, Seen::Nothing, 0},
-                      SightCase{"UnfreedPrisonerInPlainView", {0, 1, -5}, engine::Vector3{0, 1, 5}, false, false,
-                                Seen::Nothing, 0},
-                      SightCase{"UnfreedPrisonerInFrontOfThePlayer", {0, 1, 6}, engine::Vector3{0, 1, 3}, false,
-                                false, Seen::Nothing, 0},
-                      // Both the player's and the prisoner's test stop at the prisoner.
-                      SightCase{"FreedPrisonerInFrontOfThePlayer", {0, 1, 6}, engine::Vector3{0, 1, 3}, true, false,
-                                Seen::Prisoner, 2},
-                      // Seeing the player sends the guard after the player's freed prisoner.
-                      SightCase{"PlayerWithAFreedPrisonerOutOfView", {0, 1, 5}, engine::Vector3{0, 1, -5}, true,
-                                false, Seen::Prisoner, 1}),
+    ::testing::Values(
+        SightCase{"StraightAhead", {0, 1, 5}, std::nullopt, false, false, Seen::Player, 1},
+        SightCase{"JustInsideHalfTheAngle", {4.9f, 1, 5}, std::nullopt, false, false, Seen::Player, 1},
+        SightCase{"ExactlyHalfTheAngle", {5, 1, 5}, std::nullopt, false, false, Seen::Nothing, 0},
+        SightCase{"BehindAWall", {0, 1, 5}, std::nullopt, false, true, Seen::Nothing, 0},
+        SightCase{"UnfreedPrisonerInPlainView", {0, 1, -5}, engine::Vector3{0, 1, 5}, false, false, Seen::Nothing, 0},
+        SightCase{
+            "UnfreedPrisonerInFrontOfThePlayer", {0, 1, 6}, engine::Vector3{0, 1, 3}, false, false, Seen::Nothing, 0},
+        // Both the player's and the prisoner's test stop at the prisoner.
+        SightCase{
+            "FreedPrisonerInFrontOfThePlayer", {0, 1, 6}, engine::Vector3{0, 1, 3}, true, false, Seen::Prisoner, 2},
+        // Seeing the player sends the guard after the player's freed prisoner.
+        SightCase{
+            "PlayerWithAFreedPrisonerOutOfView", {0, 1, 5}, engine::Vector3{0, 1, -5}, true, false, Seen::Prisoner, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuardFixture, AConeSearchesAgainEveryDelayUntilItsGuardAttacks) {

@@ -116,7 +116,8 @@ TEST_P(PlayerRunAnimationTest, RunsOnlyAboveTheThreshold) {
     StepPhysics(10);
     EXPECT_EQ(Anim(*player), GetParam().animation);
     // Each step covers offset x speed x speed x step.
-    EXPECT_NEAR(player->transform().position().x - before.x, GetParam().offset * 25.0f * 10.0f * engine::Time::fixedDeltaTime(), 0.05f);
+    EXPECT_NEAR(player->transform().position().x - before.x,
+                GetParam().offset * 25.0f * 10.0f * engine::Time::fixedDeltaTime(), 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, PlayerRunAnimationTest,
@@ -290,9 +291,7 @@ TEST_F(PlayerTest, DeathPushesTheGameOverScreen) {
 // Brings a started player into `state`.
 void Enter(Player& player, States state, engine::Collider& finishLine, GameManager& manager) {
     switch (state) {
-        case States::DEAD:
-            player.Hitted(1000.0f);
-            break;
+        case States::DEAD: player.Hitted(1000.0f); break;
         case States::WIN:
             manager.RegisterEndPoint(player.transform().position() + engine::Vector3{5, 0, 0});
             player.OnTriggerEnter(finishLine);

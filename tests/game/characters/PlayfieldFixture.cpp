@@ -83,7 +83,8 @@ Character* PlayfieldTest::SpawnGuard(const engine::Vector3& position, float heal
         engine::Instantiate(*engine::Resources::Load("Prefabs/Characters/GuardBody"), &holder->transform());
     guard->SetTag("Guard");
     auto* character = guard->AddComponent<StandInGuard>();
-    SetField(*character, "m_ragdollsParent", engine::Ref<engine::GameObject>(&guard->transform().Find("Ragdolls")->gameObject()));
+    SetField(*character, "m_ragdollsParent",
+             engine::Ref<engine::GameObject>(&guard->transform().Find("Ragdolls")->gameObject()));
     SetField(*character, "m_maxHealth", health);
     guard->transform().SetParent(nullptr);
     guard->transform().SetPosition(position);

@@ -59,7 +59,11 @@ protected:
         return false;
     }
     static std::shared_ptr<const engine::Material> LookOf(const Prisoner& prisoner, const char* part) {
-        return prisoner.transform().Find(std::string("Ragdolls/") + part)->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial();
+        return prisoner.transform()
+            .Find(std::string("Ragdolls/") + part)
+            ->gameObject()
+            .GetComponent<engine::MeshRenderer>()
+            ->sharedMaterial();
     }
     static std::shared_ptr<const engine::Material> Material(const char* path) {
         return engine::Assets::Load<engine::Material>(path);

@@ -28,8 +28,8 @@ protected:
     void BuildShow(bool withTimeline) {
         m_show = Create("Show");
         m_animator = Create("Puppet", m_show)->AddComponent<Animator>();
-        m_animator->SetController(anim_test::Controller(
-            {anim_test::Layer("Base Layer", {{"Wave", anim_test::RaiseArm(1.0f, true)}})}));
+        m_animator->SetController(
+            anim_test::Controller({anim_test::Layer("Base Layer", {{"Wave", anim_test::RaiseArm(1.0f, true)}})}));
         if (!withTimeline) return;
         engine::GameObject* stage = Create("Stage", m_show);
         m_timeline = stage->AddComponent<TimelinePlayer>();

@@ -75,8 +75,7 @@ TEST(GameplayEvents, PrisonerAttackGivesTheSameGuardToEveryListener) {
     AttackWitness player;
     AttackWitness prisoner;
     const auto playerHandler = GameplayEvents::PrisonerAttack::Bind(&player, &AttackWitness::HandlePrisionerAttack);
-    const auto prisonerHandler =
-        GameplayEvents::PrisonerAttack::Bind(&prisoner, &AttackWitness::HandlePrisionerAttack);
+    const auto prisonerHandler = GameplayEvents::PrisonerAttack::Bind(&prisoner, &AttackWitness::HandlePrisionerAttack);
     GameplayEvents::PrisonerAttackEvent.Subscribe(playerHandler);
     GameplayEvents::PrisonerAttackEvent.Subscribe(prisonerHandler);
 

@@ -112,7 +112,8 @@ TEST_F(FeedbackTest, AChasingGuardShowsItsMarkAndConesTurningRedUntilItStops) {
     Guard* guard = SpawnChasingGuard({0, 0, 4});
     auto* feedback = guard->GetComponent<GuardAlertFeedback>();
     ASSERT_NE(feedback, nullptr);
-    engine::GameObject* mark = guard->transform().Find("AlertMark") ? &guard->transform().Find("AlertMark")->gameObject() : nullptr;
+    engine::GameObject* mark =
+        guard->transform().Find("AlertMark") ? &guard->transform().Find("AlertMark")->gameObject() : nullptr;
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->activeSelf());
     const auto cones = ChaseCones(*guard);

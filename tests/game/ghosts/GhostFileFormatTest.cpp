@@ -118,14 +118,15 @@ TEST_P(GhostStoredMask, TruncatesTowardZeroAndNeverOverflows) {
     EXPECT_EQ(GhostFileFormat::MaskFromFloat(GetParam().stored), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredValues, GhostStoredMask,
-    ::testing::Values(StoredMaskCase{36.9f, 36}, StoredMaskCase{-3.7f, -3},
-                      // Written by another tool as the unsigned value of bit 31.
-                      StoredMaskCase{2147483648.0f, INT_MIN}, StoredMaskCase{1e20f, 0},
-                      StoredMaskCase{std::numeric_limits<float>::quiet_NaN(), 0},
-                      StoredMaskCase{-std::numeric_limits<float>::infinity(), 0}),
-    [](const ::testing::TestParamInfo<StoredMaskCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(StoredValues, GhostStoredMask,
+                         ::testing::Values(StoredMaskCase{36.9f, 36}, StoredMaskCase{-3.7f, -3},
+                                           // Written by another tool as the unsigned value of bit 31.
+                                           StoredMaskCase{2147483648.0f, INT_MIN}, StoredMaskCase{1e20f, 0},
+                                           StoredMaskCase{std::numeric_limits<float>::quiet_NaN(), 0},
+                                           StoredMaskCase{-std::numeric_limits<float>::infinity(), 0}),
+                         [](const ::testing::TestParamInfo<StoredMaskCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST(GhostFileFormat, TruncatedBytesKeepTheFieldsReadBeforeTheEnd) {
     const std::vector<std::uint8_t> whole = HandMadeTwoFrameFile();
@@ -154,8 +155,7 @@ TEST(GhostFileFormat, TruncatedBytesKeepTheFieldsReadBeforeTheEnd) {
 }
 
 TEST(GhostFileFormat, HostileFrameCountsFailAsReadErrorsWithoutAllocating) {
-    for (const std::vector<std::uint8_t>& count :
-         {Bytes({0xFF, 0xFF, 0xFF, 0xFF}), Bytes({0xFF, 0xFF, 0xFF, 0x7F})}) {
+    for (const std::vector<std::uint8_t>& count : {Bytes({0xFF, 0xFF, 0xFF, 0xFF}), Bytes({0xFF, 0xFF, 0xFF, 0x7F})}) {
         std::vector<std::uint8_t> file = GhostFileFormat::Encode(1.0f, 10.0f, {});
         std::copy(count.begin(), count.end(), file.begin() + 16);
         GhostRunData run;

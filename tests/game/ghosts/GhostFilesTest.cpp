@@ -168,8 +168,8 @@ TEST_F(GhostFiles, UnopenableFileLogsTheOpenFailureAndSkipsTheCallback) {
         EXPECT_EQ(Load(c.name), nullptr);
         ASSERT_EQ(log.Count(LogLevel::Error), 1u);
         const std::vector<engine::LogLine> lines = log.lines();
-        const auto error =
-            std::find_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.level == LogLevel::Error; });
+        const auto error = std::find_if(lines.begin(), lines.end(),
+                                        [](const engine::LogLine& l) { return l.level == LogLevel::Error; });
         EXPECT_TRUE(error->message.ends_with(std::string(c.reason) + "\n Cannot open file.")) << error->message;
     }
 }
@@ -183,7 +183,8 @@ TEST_F(GhostFiles, TruncatedFileLogsTheReadFailureAndHandsBackWhatWasRead) {
     const std::vector<std::uint8_t> whole = GhostFileFormat::Encode(0.2f, 10.0f, THREE_FRAMES);
     for (const Case c : {Case{11, true, false}, Case{19, true, true}, Case{whole.size() - 4, true, true}}) {
         SCOPED_TRACE(c.length);
-        WriteGhostFile("Track_l8_g0", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.length)));
+        WriteGhostFile("Track_l8_g0",
+                       std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.length)));
         engine::LogCapture log(true);
         const auto run = Load("Track_l8_g0");
         ASSERT_NE(run, nullptr);
@@ -200,8 +201,8 @@ TEST_F(GhostFiles, TruncatedFileLogsTheReadFailureAndHandsBackWhatWasRead) {
 TEST_F(GhostFiles, LoadingANameThatLeavesTheGhostFolderIsRefused) {
     WriteGhostFile("../secret", GhostFileFormat::Encode(1, 10, THREE_FRAMES));
     engine::LogCapture log(true);
-    for (const std::string& name : {std::string("../secret"), (ghostFolder().parent_path() / "secret").string(),
-                                    std::string("x/../../secret")}) {
+    for (const std::string& name :
+         {std::string("../secret"), (ghostFolder().parent_path() / "secret").string(), std::string("x/../../secret")}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Load(name), nullptr);
     }
@@ -218,7 +219,8 @@ TEST_F(GhostFiles, RandomLoadUsesTheNextNameOfTheShuffledList) {
     WriteRun("Track_l1_g0");
     manager().BuildRandomisedListOfFilenamesForLevel(1);
     std::string loaded;
-    manager().LoadRandomGhostData([&](std::shared_ptr<const GhostManager::GhostData> run) { loaded = run->m_fileName; });
+    manager().LoadRandomGhostData(
+        [&](std::shared_ptr<const GhostManager::GhostData> run) { loaded = run->m_fileName; });
     EXPECT_EQ(loaded, "Track_l1_g0");
 }
 

@@ -119,8 +119,8 @@ TEST_F(GhostPlayback, InterpolatesFramePairsFiresFrameTwoOneStepAheadAndFinishes
         ASSERT_EQ(controller.poses.size(), 1u);
         const Vector3 expected = f < 1.0f ? Vector3(f, 0, 0) : Vector3(1.0f + 2.0f * (f - 1.0f), 0, 0);
         EXPECT_NEAR(controller.poses[0].position.x, expected.x, 1e-4f);
-        const Quaternion expectedRotation =
-            f < 1.0f ? Quaternion::Lerp(Quaternion::identity(), turned, f) : Quaternion::Lerp(turned, Quaternion::identity(), f - 1.0f);
+        const Quaternion expectedRotation = f < 1.0f ? Quaternion::Lerp(Quaternion::identity(), turned, f)
+                                                     : Quaternion::Lerp(turned, Quaternion::identity(), f - 1.0f);
         EXPECT_LT(Quaternion::Angle(controller.poses[0].rotation, expectedRotation), 0.01f);
         if (f >= 1.0f && !frameTwoFired) {
             EXPECT_EQ(controller.events, (std::vector<int>{2, 5})) << "frame 2's events on the first step into it";
@@ -233,10 +233,10 @@ TEST_F(GhostPlayback, DegenerateRunsFinishOnTheirFirstStep) {
     };
     auto unread = std::make_shared<GhostManager::GhostData>();
     unread->m_fileName = "Track_l0_g0";  // a read that failed before the frames
-    for (const Case& c : {Case{"one frame", MakeRun(10.0f, {At({1, 2, 3})})}, Case{"no frames", MakeRun(10.0f, {})},
-                          Case{"frames absent", unread},
-                          Case{"NaN rate", MakeRun(std::nanf(""), {At({0, 0, 0}), At({1, 0, 0})})},
-                          Case{"infinite rate", MakeRun(INFINITY, {At({0, 0, 0}), At({1, 0, 0})})}}) {
+    for (const Case& c :
+         {Case{"one frame", MakeRun(10.0f, {At({1, 2, 3})})}, Case{"no frames", MakeRun(10.0f, {})},
+          Case{"frames absent", unread}, Case{"NaN rate", MakeRun(std::nanf(""), {At({0, 0, 0}), At({1, 0, 0})})},
+          Case{"infinite rate", MakeRun(INFINITY, {At({0, 0, 0}), At({1, 0, 0})})}}) {
         SCOPED_TRACE(c.what);
         controller.finishes = 0;
         controller.poses.clear();

@@ -50,8 +50,9 @@ void LoopbackFileServer::ServeOnce() {
         request.append(buffer, static_cast<std::size_t>(got));
     }
     m_requestLine = request.substr(0, request.find("\r\n"));
-    const std::string response = "HTTP/1.1 " + std::to_string(m_status) + " Canned\r\nContent-Length: " +
-                                 std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+    const std::string response = "HTTP/1.1 " + std::to_string(m_status) +
+                                 " Canned\r\nContent-Length: " + std::to_string(m_body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + m_body;
     std::size_t sent = 0;
     while (sent < response.size()) {
         const ssize_t wrote = ::send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);

@@ -76,8 +76,7 @@ std::vector<std::size_t> PermutationBetween(const std::vector<std::string>& befo
                                             const std::vector<std::string>& after) {
     std::vector<std::size_t> permutation;
     for (const std::string& name : after) {
-        permutation.push_back(
-            static_cast<std::size_t>(std::find(before.begin(), before.end(), name) - before.begin()));
+        permutation.push_back(static_cast<std::size_t>(std::find(before.begin(), before.end(), name) - before.begin()));
     }
     return permutation;
 }
@@ -98,9 +97,9 @@ TEST(RandomAINameManager, FullListMixesScriptsInItsFixedOrder) {
         Script script;
     };
     const std::vector<Run> layout{
-        {62, Script::Latin}, {20, Script::Han}, {11, Script::Hiragana}, {10, Script::Hangul}, {24, Script::Latin},
-        {61, Script::Latin}, {20, Script::Han}, {11, Script::Hiragana}, {10, Script::Hangul}, {24, Script::Latin},
-        {2, Script::Latin},
+        {62, Script::Latin},  {20, Script::Han},   {11, Script::Hiragana}, {10, Script::Hangul},
+        {24, Script::Latin},  {61, Script::Latin}, {20, Script::Han},      {11, Script::Hiragana},
+        {10, Script::Hangul}, {24, Script::Latin}, {2, Script::Latin},
     };
     const auto full = DealFull(FULL);
     std::size_t position = 0;
@@ -175,8 +174,8 @@ TEST(RandomAINameManager, ShuffleLeavesNoEntryInPlaceAndFormsOneCycle) {
     RandomAINameManager::ShuffleList();
     const Lists after = ReadBothLists();
 
-    for (const auto& [old, shuffled] : {std::pair{&before.full, &after.full},
-                                        std::pair{&before.restricted, &after.restricted}}) {
+    for (const auto& [old, shuffled] :
+         {std::pair{&before.full, &after.full}, std::pair{&before.restricted, &after.restricted}}) {
         for (std::size_t i = 0; i < old->size(); ++i) {
             EXPECT_NE((*old)[i], (*shuffled)[i]) << "position " << i << " kept its name";
         }

@@ -36,15 +36,24 @@ protected:
     OnScreenIndicators& MakeIndicators(nlohmann::json settings = nlohmann::json::object()) {
         settings["type"] = "OnScreenIndicators";
         settings["m_indicatorModel"] = {{"object", 4}};
-        const nlohmann::json document = {{"objects", {
-            {{"id", 1}, {"name", "Canvas"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}},
-            {{"id", 2}, {"name", "Area"}, {"parent", 1},
-             {"components", {{{"type", "RectTransform"}, {"m_SizeDelta", {RW, RH}}}}}},
-            {{"id", 3}, {"name", "Indicators"}, {"parent", 2},
-             {"components", {{{"type", "RectTransform"}, {"m_SizeDelta", {0, 0}}}, settings}}},
-            {{"id", 4}, {"name", "Marker"}, {"parent", 1}, {"active", false},
-             {"components", {{{"type", "RectTransform"}, {"m_SizeDelta", {40, 40}}}, {{"type", "Image"}}}}}}}};
-        engine::GameObject* canvas = engine::Instantiate(*engine::SceneReader::ReadObjects(document, "inline UI").front());
+        const nlohmann::json document = {
+            {"objects",
+             {{{"id", 1}, {"name", "Canvas"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}}},
+              {{"id", 2},
+               {"name", "Area"},
+               {"parent", 1},
+               {"components", {{{"type", "RectTransform"}, {"m_SizeDelta", {RW, RH}}}}}},
+              {{"id", 3},
+               {"name", "Indicators"},
+               {"parent", 2},
+               {"components", {{{"type", "RectTransform"}, {"m_SizeDelta", {0, 0}}}, settings}}},
+              {{"id", 4},
+               {"name", "Marker"},
+               {"parent", 1},
+               {"active", false},
+               {"components", {{{"type", "RectTransform"}, {"m_SizeDelta", {40, 40}}}, {{"type", "Image"}}}}}}}};
+        engine::GameObject* canvas =
+            engine::Instantiate(*engine::SceneReader::ReadObjects(document, "inline UI").front());
         return *canvas->transform().Find("Area/Indicators")->GetComponent<OnScreenIndicators>();
     }
 
@@ -178,7 +187,8 @@ TEST_F(OnScreenIndicatorsTest, EnterAndExitCallbacksFireOnceEachForTheLifeOfTheE
     MakeIndicators();
     std::vector<std::string> heard;
     engine::GameObject* target = Target({30, 0, 10});
-    OnScreenIndicators::AddTarget(target, [&] { heard.emplace_back("enter"); }, [&] { heard.emplace_back("exit"); });
+    OnScreenIndicators::AddTarget(
+        target, [&] { heard.emplace_back("enter"); }, [&] { heard.emplace_back("exit"); });
     Step();
     EXPECT_TRUE(heard.empty()) << "never seen: leaving is not reported";
     for (int pass = 0; pass < 2; ++pass) {

@@ -152,8 +152,8 @@ TEST_F(LevelObjectsTest, AKeySpinsAboutItsOwnUpAxisAtItsSpeed) {
     StepSeconds(0.5f);
 
     EXPECT_NEAR((key->transform().up() - axis).magnitude(), 0.0f, 1e-4f);
-    const engine::Vector3 expectedForward =
-        engine::Quaternion::Euler(0, 0, 30) * engine::Quaternion::Euler(0, 120.0f * 0.5f, 0) * engine::Vector3::forward();
+    const engine::Vector3 expectedForward = engine::Quaternion::Euler(0, 0, 30) *
+                                            engine::Quaternion::Euler(0, 120.0f * 0.5f, 0) * engine::Vector3::forward();
     EXPECT_NEAR((key->transform().forward() - expectedForward).magnitude(), 0.0f, 1e-3f);
 }
 

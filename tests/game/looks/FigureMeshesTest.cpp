@@ -39,12 +39,14 @@ TEST_P(FigureMeshes, EveryPartIsARoundedLowPolyMeshThatFitsItsCollider) {
 
         engine::Vector3 half;
         if (const auto* box = object.GetComponent<engine::BoxCollider>()) half = box->size() * 0.5f;
-        else if (const auto* sphere = object.GetComponent<engine::SphereCollider>()) half = engine::Vector3::one() * sphere->radius();
+        else if (const auto* sphere = object.GetComponent<engine::SphereCollider>())
+            half = engine::Vector3::one() * sphere->radius();
         else FAIL() << "no collider";
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_LE(mesh->bounds().max()[axis], half[axis] + kBulge) << "axis " << axis;
             EXPECT_GE(mesh->bounds().min()[axis], -half[axis] - kBulge) << "axis " << axis;
-            EXPECT_GE(mesh->bounds().size[axis], half[axis] * 1.6f) << "axis " << axis << ": the part is drawn much smaller";
+            EXPECT_GE(mesh->bounds().size[axis], half[axis] * 1.6f)
+                << "axis " << axis << ": the part is drawn much smaller";
         }
     }
 }

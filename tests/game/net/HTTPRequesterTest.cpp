@@ -44,7 +44,8 @@ public:
         HTTPRequester::HTTPErrorReceived.Subscribe(HTTPRequester::StringDelegate::Bind(this, &Listener::OnError));
     }
     ~Listener() {
-        HTTPRequester::HTTPResponseReceived.Unsubscribe(HTTPRequester::ServerDataDelegate::Bind(this, &Listener::OnData));
+        HTTPRequester::HTTPResponseReceived.Unsubscribe(
+            HTTPRequester::ServerDataDelegate::Bind(this, &Listener::OnData));
         HTTPRequester::HTTPErrorReceived.Unsubscribe(HTTPRequester::StringDelegate::Bind(this, &Listener::OnError));
     }
     Listener(const Listener&) = delete;
@@ -161,7 +162,8 @@ TEST(ServerDataTest, KeysFillSameNamedFieldsAndOthersKeepDefaults) {
     EXPECT_EQ(score->score, 7);
     EXPECT_EQ(score->player, "nobody");
 
-    const auto partial = std::static_pointer_cast<ScoreData>(HTTPRequester::ParseData(R"({"player": "bo"})", ScoreData{}));
+    const auto partial =
+        std::static_pointer_cast<ScoreData>(HTTPRequester::ParseData(R"({"player": "bo"})", ScoreData{}));
     EXPECT_EQ(partial->score, 7);
     EXPECT_EQ(partial->player, "bo");
 }

@@ -56,7 +56,9 @@ protected:
     std::string Count(const char* counter) {
         return Part((std::string(counter) + "/Count").c_str())->gameObject().GetComponent<engine::Text>()->text();
     }
-    float Fill() { return Part("ProgressTrack/ProgressFill")->gameObject().GetComponent<engine::Image>()->fillAmount(); }
+    float Fill() {
+        return Part("ProgressTrack/ProgressFill")->gameObject().GetComponent<engine::Image>()->fillAmount();
+    }
 
     GameHud* hud = nullptr;
 };
@@ -77,7 +79,8 @@ TEST_F(GameHudTest, TheBarFollowsThePlayerTowardsTheFinishLineAndTheCountersFoll
     player.transform().SetPosition({start.x, start.y, halfway});
     Step();
     EXPECT_NEAR(Fill(), 0.5f, 0.05f);
-    EXPECT_NEAR(Part("ProgressTrack/ProgressMarker")->gameObject().GetComponent<engine::RectTransform>()->anchorMin().x, Fill(), 1e-6f)
+    EXPECT_NEAR(Part("ProgressTrack/ProgressMarker")->gameObject().GetComponent<engine::RectTransform>()->anchorMin().x,
+                Fill(), 1e-6f)
         << "the marker rides at the end of the fill";
 
     const auto prisoners = engine::FindObjectsOfType<Prisoner>();

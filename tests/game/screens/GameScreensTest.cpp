@@ -48,12 +48,14 @@ protected:
         engine::GameObject* canvas = Create("Canvas");
         canvas->AddComponent<engine::RectTransform>();
         ScreenManager::Instance()->SetRootCanvas(canvas->AddComponent<engine::Canvas>());
-        GameplayEvents::StartGameEvent.Subscribe(GameplayEvents::BasicDelegate::Bind(this, &GameScreensTest::OnStartGame));
+        GameplayEvents::StartGameEvent.Subscribe(
+            GameplayEvents::BasicDelegate::Bind(this, &GameScreensTest::OnStartGame));
         GameplayEvents::LoadNextSceneEvent.Subscribe(
             GameplayEvents::BasicDelegate::Bind(this, &GameScreensTest::OnLoadNextScene));
     }
     void TearDown() override {
-        GameplayEvents::StartGameEvent.Unsubscribe(GameplayEvents::BasicDelegate::Bind(this, &GameScreensTest::OnStartGame));
+        GameplayEvents::StartGameEvent.Unsubscribe(
+            GameplayEvents::BasicDelegate::Bind(this, &GameScreensTest::OnStartGame));
         GameplayEvents::LoadNextSceneEvent.Unsubscribe(
             GameplayEvents::BasicDelegate::Bind(this, &GameScreensTest::OnLoadNextScene));
         HeadlessTest::TearDown();
@@ -114,7 +116,8 @@ TEST_F(GameScreensTest, TheStartPillSinksUnderTheThumbAndStartsPlayLikeTheRestOf
     const auto corners = pill->gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
     PressPointer({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     Step();
-    EXPECT_TRUE(pill->gameObject().GetComponent<engine::Button>()->pressed()) << "the pill, not the whole screen, is held";
+    EXPECT_TRUE(pill->gameObject().GetComponent<engine::Button>()->pressed())
+        << "the pill, not the whole screen, is held";
     ReleasePointer();
     Step();
     EXPECT_NE(Top<GameScreen>(), nullptr);

@@ -204,16 +204,24 @@ engine::Routine Player::WinRunRoutine() {
 }
 
 void Player::WinMovement() {
-    const engine::Vector3 endPoint = EndPoint();
-    transform().LookAt(endPoint);
-    MainBody().SetVelocity((endPoint - transform().position()).normalized() * m_maxMovementSpeed);
+    const engine::Vector3 towardsEnd = TowardsEndPoint();
+    transform().LookAt(transform().position() + towardsEnd);
+    MainBody().SetVelocity(towardsEnd * m_maxMovementSpeed);
 }
 
 void Player::WinRunOnUpdate() {
-    const engine::Vector3 endPoint = EndPoint();
-    const engine::Vector3 towardsEnd = (endPoint - transform().position()).normalized();
+    const engine::Vector3 towardsEnd = TowardsEndPoint();
     if (towardsEnd.z <= WIN_AHEAD_THRESHOLD) Machine().SetState(States::WIN);
-    transform().LookAt(endPoint);
+    transform().LookAt(transform().position() + towardsEnd);
+}
+
+engine::Vector3 Player::TowardsEndPoint() const {
+    // Along the floor: a player a little above the end point's height (lifted onto a fallen body,
+    // say) would otherwise lean towards it and be sent down into its support near the end point,
+    // pinned there, and never arrive.
+    const engine::Vector3 endPoint = EndPoint();
+    const engine::Vector3 position = transform().position();
+    return engine::Vector3{endPoint.x - position.x, 0.0f, endPoint.z - position.z}.normalized();
 }
 
 void Player::WinOnEnter() {

@@ -72,6 +72,7 @@ private:
     // The attack routine stops, the camera returns to the player and the body comes to rest.
     void LeaveFight();
     engine::Vector3 EndPoint() const;
+    engine::Vector3 TowardsEndPoint() const;
     ::CameraManager& Rig() const;
     engine::Routine MovementRoutine();
     engine::Routine WinRunRoutine();

@@ -77,6 +77,9 @@ EXIT_GATE_INSET = 0.0
 # edge cells outwards: a crowd pressing a character into a one-cell wall could squeeze it through
 # and out of the level, or wedge it in the seam between two boxes.
 BOUNDARY_DEPTH = 3.0
+# How deep the floor's solid box is below its top at y = 0. A crowd pressing a character down into a
+# thin slab could push it through and under the level, where no trigger (the finish line) reaches it.
+FLOOR_DEPTH = 2.0
 CELL = re.compile(r"\((\d+(?:\.\d+)?)\s*,\s*(\d+(?:\.\d+)?)\)")
 NUMBER = r"(\d+(?:\.\d+)?)"
 ROUTE_STEP = re.compile(r"\s*(?:(?P<cell>\(\s*[\d.]+\s*,\s*[\d.]+\s*\))|wait\s+(?P<wait>[\d.]+)|"
@@ -200,7 +203,7 @@ def build(path):
     root = scene.add(name, components=[
         {"type": "SceneRoot", "m_startPosition": [0, 0, 0], "m_endPosition": [0, 0, depth],
          "m_endPointForward": [0, 0, 1]}, autoplay])
-    scene.add("Floor", root, position=(0, -0.1, depth / 2), scale=(width, 0.2, depth), components=[
+    scene.add("Floor", root, position=(0, -FLOOR_DEPTH / 2, depth / 2), scale=(width, FLOOR_DEPTH, depth), components=[
         {"type": "MeshFilter", "m_Mesh": "Primitives/Cube"},
         {"type": "MeshRenderer", "m_Materials": ["Materials/Floor"]},
         {"type": "BoxCollider"}])

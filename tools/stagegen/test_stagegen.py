@@ -20,6 +20,15 @@ def named(objects, name):
     return [o for o in objects if o["name"] == name]
 
 
+class Floor(unittest.TestCase):
+    def test_one_deep_solid_box_with_its_top_at_floor_level(self):
+        [floor] = named(build("#...#\n#.P.#\n", "route: (2,0) (2,1)\n"), "Floor")
+        self.assertEqual([c["type"] for c in floor["components"] if "Collider" in c["type"]], ["BoxCollider"])
+        self.assertEqual(floor["scale"][1], stagegen.FLOOR_DEPTH)
+        self.assertGreaterEqual(stagegen.FLOOR_DEPTH, 1.0, "deeper than a character can be pressed in")
+        self.assertAlmostEqual(floor["position"][1] + floor["scale"][1] / 2, 0.0)
+
+
 class BarRuns(unittest.TestCase):
     def test_runs_along_rows_and_columns_and_lone_cells_follow_their_walls(self):
         rows = ["#.....#",

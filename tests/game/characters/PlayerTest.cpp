@@ -261,6 +261,18 @@ TEST_F(PlayerTest, TheWinRunReachesTheEndPointWhateverTheLastJoystickOffset) {
     EXPECT_NE(TopScreen<LevelCompleteScreen>(), nullptr);
 }
 
+TEST_F(PlayerTest, TheWinRunArrivesFromAboveTheEndPointsHeight) {
+    // Lifted onto something on the way (a fallen body), the player stands higher than the end
+    // point on the floor: the run still goes along the floor and ends there.
+    Player* player = Ready(true, 0.0f);
+    engine::Collider* line = SpawnFinishLine(-1.0f);
+    m_manager->RegisterEndPoint({0, -0.3f, 4});
+    player->OnTriggerEnter(*line);
+    for (int i = 0; i < 600 && !player->IsState(States::WIN); ++i) StepPhysics(1);
+    ASSERT_TRUE(player->IsState(States::WIN)) << "stuck at z " << player->transform().position().z;
+    EXPECT_GT(player->transform().position().z, 3.5f);
+}
+
 TEST_F(PlayerTest, DeathPushesTheGameOverScreen) {
     Player* player = Ready(true);
     SetField(*player, "m_maxHealth", 100.0f);

@@ -44,6 +44,15 @@ def autoplay_lines(console):
     return [line for line in console if LEVEL_LINE.match(line) or SUMMARY_LINE.match(line)]
 
 
+def outcome(line):
+    """A level line without its time ("level 2: complete"), or the summary line as it is."""
+    return line.split(" in ")[0]
+
+
+def seconds(line):
+    return float(line.rsplit(" in ", 1)[1].split()[0])
+
+
 class WebBuildInBrowser(unittest.TestCase):
     def setUp(self):
         self.server = browser.serve(SITE)
@@ -70,7 +79,14 @@ class WebBuildInBrowser(unittest.TestCase):
             with tempfile.TemporaryDirectory() as data:
                 desktop = subprocess.run([DESKTOP, "--headless", "--autoplay", "--levels", "3", "--data-dir", data],
                                          capture_output=True, text=True, timeout=300)
-            self.assertEqual(lines, autoplay_lines(desktop.stdout.splitlines()))
+            desktop_lines = autoplay_lines(desktop.stdout.splitlines())
+            # The same levels with the same outcomes and summary. The page's compiler (clang for
+            # wasm32) and the desktop's (gcc for x86-64) may round a float operation differently,
+            # and a level's course is chaotic enough for that to move its end by a few frames.
+            self.assertEqual([outcome(line) for line in lines], [outcome(line) for line in desktop_lines])
+            for web_line, desktop_line in zip(lines[:-1], desktop_lines[:-1]):
+                self.assertAlmostEqual(seconds(web_line), seconds(desktop_line), delta=0.25,
+                                       msg=f"page: {web_line!r}, desktop: {desktop_line!r}")
 
     def test_url_parameters_are_the_command_line(self):
         # --level 5 and another seed, as on the desktop's command line.

@@ -103,15 +103,6 @@ void WebRequest::ReleaseTransfer() {
     }
 }
 
-std::shared_ptr<WebRequest> Web::Get(std::string url) {
-    return Enqueue(std::shared_ptr<WebRequest>(new WebRequest(WebRequest::Method::Get, std::move(url), {})));
-}
-
-std::shared_ptr<WebRequest> Web::Post(std::string url, WebHeaders headers) {
-    return Enqueue(
-        std::shared_ptr<WebRequest>(new WebRequest(WebRequest::Method::Post, std::move(url), std::move(headers))));
-}
-
 std::shared_ptr<WebRequest> Web::Enqueue(std::shared_ptr<WebRequest> request) {
     State().pending.push_back(request);
     return request;

@@ -155,12 +155,22 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld() {
+    m_layerCollides.fill(~std::uint32_t(0));
+    StartAfresh();
+}
+
+void PhysicsWorld::StartAfresh() {
+    m_bullet.reset();
+    m_bullet = std::make_unique<Bullet>();
     m_bullet->world.setGravity(ToBt(m_gravity));
     // Static objects are few to move; their boxes are refreshed when they do.
     m_bullet->world.setForceUpdateAllAabbs(false);
     m_bullet->dispatcher.setNearCallback(&LayerFilteredNearCallback);
-    m_layerCollides.fill(~std::uint32_t(0));
+    m_contacts = ContactTracker();
+    m_restingTreeBuiltAt = 0;
+    m_syncedAtChange = ~std::uint64_t(0);
+    m_usedSinceFresh = false;
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -238,8 +248,18 @@ Vector3 PhysicsWorld::VelocityBeforeStep(const Collider& collider) const {
 
 // --- colliders ---------------------------------------------------------------------------------
 
+// What a level simulates must not depend on what earlier levels in the process left in Bullet's
+// pair cache, trees and pools (the order of pairs steers the solver), so an emptied world is built
+// anew when the next object comes in.
+void PhysicsWorld::StartAfreshIfEmptied() {
+    if (!m_bodies.empty() || !m_colliders.empty() || !m_usedSinceFresh) return;
+    StartAfresh();
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.m_binding) return;
+    StartAfreshIfEmptied();
+    m_usedSinceFresh = true;
     collider.m_binding = std::make_unique<ColliderBinding>();
     m_colliders.push_back(&collider);
     Bind(collider, NearestRigidbody(collider));
@@ -342,6 +362,8 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body) {
 
 void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     if (body.m_binding) return;
+    StartAfreshIfEmptied();
+    m_usedSinceFresh = true;
     body.m_binding = std::make_unique<RigidbodyBinding>();
     RigidbodyBinding& rb = *body.m_binding;
     rb.compound = std::make_unique<btCompoundShape>(false);

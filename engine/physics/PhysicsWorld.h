@@ -72,6 +72,9 @@ private:
     void ApplySettings(Rigidbody& body);
     // Colliders at or below `body`'s object whose nearest rigidbody differs from their current one.
     void Reattach(Rigidbody& root);
+    // Builds Bullet's side anew; only while no object is in the world.
+    void StartAfresh();
+    void StartAfreshIfEmptied();
     void SyncCollider(Collider& collider);
     // Refreshes the broadphase box of an object PhysicsWorld placed, only when it has left it.
     void PlaceBox(btCollisionObject& object);
@@ -91,6 +94,7 @@ private:
     bool m_anyLayerPairIgnored = false;
     int m_restingTreeBuiltAt = 0;  // leaves of Bullet's tree of resting objects when last built
     std::uint64_t m_syncedAtChange = ~std::uint64_t(0);
+    bool m_usedSinceFresh = false;  // an object came in since Bullet's world was last built
 };
 
 }  // namespace engine

@@ -399,3 +399,28 @@ TEST_F(PhysicsTest, AKinematicBodyHasTheSpeedItIsSweptAtAndStandsStillWhenPlaced
         EXPECT_EQ(body->angularVelocity(), Vector3::zero());
     }
 }
+
+// Bullet keeps the order of its pairs, its trees and its pools between objects; the solver works
+// through contacts in that order. A level played after another must land as it does on its own.
+TEST_F(PhysicsTest, AWorldEmptiedAndFilledAgainSimulatesAsTheFirstTime) {
+    auto playPile = [this] {
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        std::vector<engine::Rigidbody*> pile;
+        for (int i = 0; i < 40; ++i) {
+            const Vector3 at{static_cast<float>(i % 4) * 0.45f, 1.0f + static_cast<float>(i / 4) * 0.6f,
+                             static_cast<float>((i * 7) % 5) * 0.3f};
+            pile.push_back(i % 2
+                               ? Capsule("Capsule", at)
+                               : Box("Crate", at, {0.5f, 0.5f, 0.5f})->gameObject().AddComponent<engine::Rigidbody>());
+        }
+        StepPhysics(150);
+        std::vector<Vector3> landed;
+        for (const engine::Rigidbody* body : pile) landed.push_back(body->transform().position());
+        engine::World::Get().Clear();
+        return landed;
+    };
+    const std::vector<Vector3> first = playPile();
+    const std::vector<Vector3> second = playPile();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "body " << i;
+}

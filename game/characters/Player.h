@@ -8,6 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "framework/gameplay/input/IJoyControllable.h"
+#include "game/characters/CloseInWatch.h"
 #include "game/characters/PrisonerParent.h"
 
 class CameraManager;
@@ -84,6 +85,7 @@ private:
     // Run time.
     engine::RoutineHandle m_speedRamp;
     engine::RoutineHandle m_movementRoutine;
+    CloseInWatch m_closeIn;
     engine::Vector2 m_inputOffset{0.0f, 0.0f};
     bool m_isPressing = false;
     bool m_finishLineCrossed = false;

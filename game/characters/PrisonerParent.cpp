@@ -73,6 +73,12 @@ void PrisonerParent::FindNewGuard() {
     }
 }
 
+void PrisonerParent::ForgetGuard(const Character& guard) {
+    std::erase_if(m_guardsTarget, [&guard](const engine::Ref<Character>& entry) { return entry.Get() == &guard; });
+    if (m_guardTarget.Get() == &guard) m_guardTarget.Reset(nullptr);
+    FindNewGuard();
+}
+
 void PrisonerParent::Attack() {
     if (Character* target = m_guardTarget.Get()) FightStep(*target);
 }

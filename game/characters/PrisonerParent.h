@@ -26,6 +26,8 @@ public:
     // A target that is dead, or whose object is gone with its stage, leaves the list.
     void CheckIfGuardIsDead();
     void FindNewGuard();
+    // Every report of `guard` leaves the list; the next reported guard, if any, becomes the target.
+    void ForgetGuard(const Character& guard);
     void Attack();
     void AttackMovement();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -205,6 +206,31 @@ TEST_F(PlayerTest, ClosesInPastTheEdgeOfItsRangeSoACrowdsNudgeDoesNotStartTheSwi
     EXPECT_LT(distance, 1.2f - 0.25f) << "the attack range is 1.2 m";
     EXPECT_GT(distance, 0.7f) << "not into the guard's body";
     EXPECT_EQ(Anim(*player), Character::ANIM_ANIM_FIGHT);
+}
+
+// The user cannot steer during a fight: a guard behind bars would hold the player for good.
+TEST_F(PlayerTest, GivesUpAGuardItCannotGetAtAndCanBeSteeredAgain) {
+    Player* player = Ready(true);
+    Character* guard = SpawnGuard({0, 0, 4}, 1000.0f);
+    engine::GameObject* wall = Create("Bars");
+    wall->transform().SetPosition({0, 1, 2});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({8, 2, 0.3f});
+    Step();
+    GameplayEvents::SendPrisonerAttackEvent(guard);
+    Step();
+    StepSeconds(2.0f);
+    ASSERT_TRUE(player->IsState(States::ATTACK)) << "still trying to get round";
+    EXPECT_GT(Planar(player->transform().position(), guard->transform().position()), 1.2f) << "held by the bars";
+
+    StepSeconds(2.0f);
+    EXPECT_TRUE(player->IsState(States::MOVEMENT));
+    EXPECT_EQ(player->GuardTarget(), nullptr);
+    EXPECT_TRUE(player->GuardsTarget().empty()) << "every report of that guard is dropped";
+    player->ControlStart();
+    player->ControlChanged({0.3f, 0.0f});
+    const engine::Vector3 before = player->transform().position();
+    StepSeconds(0.5f);
+    EXPECT_GT(player->transform().position().x - before.x, 0.5f) << "the joystick steers again";
 }
 
 TEST_F(PlayerTest, FinishLineIsIgnoredWhileFightingAndWorksLater) {

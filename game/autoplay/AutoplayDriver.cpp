@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -40,6 +42,10 @@ constexpr float kBackOffSeconds = 0.6f;
 // The back-off leaves at this angle off straight back, to one side and then the other, so the
 // crowd in front is walked round rather than pushed into again.
 constexpr float kBackOffDegrees = 135.0f;
+// Whether a waypoint can be walked to straight is judged along a ray at this height over the
+// floor, past the characters (their bodies and limbs are on these layers in the character template).
+constexpr float kSightHeight = 1.0f;
+constexpr int kCharacterLayers = engine::LayerMask::Of(8) | engine::LayerMask::Of(9);
 // A hold on a guard ends once the guard is this close to its point.
 constexpr float kGuardAtDistance = 1.0f;
 
@@ -148,9 +154,14 @@ void AutoplayDriver::Steer() {
         // screen and presses again once the player is free.
         ReleaseFinger();
         ForgetProgress();
+        m_wasOffTheJoystick = true;
         return;
     }
     const engine::Vector3 position = player->transform().position();
+    if (m_wasOffTheJoystick) {
+        m_wasOffTheJoystick = false;
+        RejoinRoute(position);
+    }
     if (Holding()) {
         // The crowd presses on a player that stands still: it steps back to its waypoint.
         const engine::Vector3 d = m_route[*m_holding] - position;
@@ -187,6 +198,30 @@ void AutoplayDriver::Steer() {
     const engine::Vector2 direction = m_backOffTime > 0.0f ? BackOffDirection(towardsWaypoint) : towardsWaypoint;
     WatchProgress(engine::Vector2(d.x, d.z).magnitude());
     Press(direction);
+}
+
+bool AutoplayDriver::InSight(const engine::Vector3& from, const engine::Vector3& point) {
+    const engine::Vector3 eye = from + engine::Vector3{0, kSightHeight, 0};
+    const engine::Vector3 to = point + engine::Vector3{0, kSightHeight, 0};
+    const float distance = engine::Vector3::Distance(eye, to);
+    if (distance <= 0.0f) return true;
+    return !engine::Physics::Raycast(eye, (to - eye) / distance, distance,
+                                     engine::LayerMask::DefaultRaycastLayers & ~kCharacterLayers,
+                                     engine::QueryTriggerInteraction::Ignore);
+}
+
+void AutoplayDriver::RejoinRoute(const engine::Vector3& position) {
+    if (m_holding || m_next >= m_route.size() || InSight(position, m_route[m_next])) return;
+    // The walked waypoint nearest to the player that it can see; it walks on from there.
+    std::optional<std::size_t> nearest;
+    const auto planar = [&position](const engine::Vector3& point) {
+        return engine::Vector2(point.x - position.x, point.z - position.z).magnitude();
+    };
+    for (std::size_t i = 0; i < m_next; ++i) {
+        if (nearest && planar(m_route[i]) >= planar(m_route[*nearest])) continue;
+        if (InSight(position, m_route[i])) nearest = i;
+    }
+    if (nearest) m_next = *nearest;
 }
 
 void AutoplayDriver::Press(engine::Vector2 direction) {

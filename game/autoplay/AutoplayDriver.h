@@ -52,6 +52,10 @@ private:
     // Drops the watch and any back-off: the player stopped listening, or a new level starts.
     void ForgetProgress();
     engine::Vector2 BackOffDirection(engine::Vector2 towardsWaypoint) const;
+    // After a fight: a chase may have carried the player where a wall stands between it and its
+    // next waypoint; it walks on from the nearest waypoint already passed that it can see.
+    void RejoinRoute(const engine::Vector3& position);
+    static bool InSight(const engine::Vector3& from, const engine::Vector3& point);
 
     std::optional<float> m_timeLimit;
     ResultListener m_onResult;
@@ -68,6 +72,7 @@ private:
     std::size_t m_next = 0;
     bool m_fingerDown = false;
     bool m_routeCollected = false;
+    bool m_wasOffTheJoystick = false;  // the player last frame fought or ran to the end point
     int m_tapCooldown = 0;
     int m_framesOnComplete = 0;
     float m_watchTime = -1.0f;  // below 0: not watching yet

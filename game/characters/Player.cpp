@@ -165,7 +165,6 @@ void Player::MovementOnEnter() {
 
 void Player::AttackOnEnter() {
     PrisonerParent::AttackOnEnter();
-    m_closeIn.Reset();
     m_speedRamp = {};
     m_movementRoutine = {};
     Rig().ChangeToVCZoom();
@@ -173,14 +172,7 @@ void Player::AttackOnEnter() {
 
 void Player::AttackOnUpdate() {
     PrisonerParent::AttackOnUpdate();
-    if (const Character* target = m_guardTarget.Get()) {
-        // The user cannot steer during a fight, so a guard the player cannot get at (behind bars,
-        // across a wall) would hold it there for good: it gives that guard up.
-        const float distance = engine::Vector3::Distance(transform().position(), target->transform().position());
-        if (!m_closeIn.Stalled(target, distance, target->Health(), engine::Time::deltaTime())) return;
-        ForgetGuard(*target);
-        if (m_guardTarget) return;
-    }
+    if (m_guardTarget) return;
     // A fight on the way to the end point (a guard saw the winner) does not undo the finish: the
     // finish line is already switched off and could not be crossed again.
     Machine().SetState(m_finishLineCrossed ? States::WIN_RUN : States::MOVEMENT);

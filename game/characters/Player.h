@@ -8,7 +8,6 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "framework/gameplay/input/IJoyControllable.h"
-#include "game/characters/CloseInWatch.h"
 #include "game/characters/PrisonerParent.h"
 
 class CameraManager;
@@ -85,7 +84,6 @@ private:
     // Run time.
     engine::RoutineHandle m_speedRamp;
     engine::RoutineHandle m_movementRoutine;
-    CloseInWatch m_closeIn;
     engine::Vector2 m_inputOffset{0.0f, 0.0f};
     bool m_isPressing = false;
     bool m_finishLineCrossed = false;

@@ -34,6 +34,7 @@ PXGameplay::StateMachine& PrisonerParent::Machine() {
 }
 
 void PrisonerParent::AttackOnEnter() {
+    m_closeIn.Reset();
     StopAllRoutines();
     StartRoutine(AttackRoutine());
 }
@@ -49,6 +50,14 @@ void PrisonerParent::AttackOnUpdate() {
     CheckIfGuardIsDead();
     FindNewGuard();
     Attack();
+    GiveUpStalledTarget();
+}
+
+void PrisonerParent::GiveUpStalledTarget() {
+    const Character* target = m_guardTarget.Get();
+    if (!target) return;
+    const float distance = engine::Vector3::Distance(transform().position(), target->transform().position());
+    if (m_closeIn.Stalled(target, distance, target->Health(), engine::Time::deltaTime())) ForgetGuard(*target);
 }
 
 void PrisonerParent::CheckIfGuardIsDead() {

@@ -6,6 +6,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "framework/gameplay/statemachine/StateMachine.h"
+#include "game/characters/CloseInWatch.h"
 #include "game/characters/Character.h"
 
 // The fighting side of the player and its freed prisoners: remembers the guards that attacked,
@@ -19,7 +20,8 @@ public:
     void Update() override;
 
     virtual void AttackOnEnter();
-    // The Attack state's per-frame work: drop a dead target, pick a new one, fight.
+    // The Attack state's per-frame work: drop a dead target, pick a new one, fight, and give up a
+    // target the fight has stalled at.
     virtual void AttackOnUpdate();
     virtual void HandlePrisionerAttack(Character* guard);
 
@@ -47,4 +49,10 @@ protected:
 
 private:
     engine::Routine AttackRoutine();
+    // A fighter cannot be called off a fight (the player's joystick is ignored, a prisoner only
+    // follows again once it has no target), so one held at bars or across a wall would stand
+    // there for good: it gives that guard up.
+    void GiveUpStalledTarget();
+
+    CloseInWatch m_closeIn;
 };

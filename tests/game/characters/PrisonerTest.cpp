@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -167,6 +168,28 @@ TEST_F(PrisonerTest, OnlyFollowersFightAReportedGuardTheOthersRememberIt) {
     EXPECT_TRUE(follower->IsState(States::FOLLOW)) << "no living guard left";
     EXPECT_TRUE(follower->GetComponent<PXGameplay::FlockAgent>()->canMove());
     EXPECT_TRUE(waiting->IsState(States::IDLE));
+}
+
+TEST_F(PrisonerTest, AFollowerHeldAtBarsGivesTheGuardUpAndFollowsAgain) {
+    Prisoner* follower = SpawnPrisoner({0, 0, 3});
+    StartLevel();
+    WalkInto(*follower);
+    Step();
+    ASSERT_TRUE(follower->IsState(States::FOLLOW));
+    Character* guard = SpawnGuard({0, 0, 12}, 1000.0f);
+    engine::GameObject* bars = Create("Bars");
+    bars->transform().SetPosition({0, 1, 9});
+    bars->AddComponent<engine::BoxCollider>()->SetSize({30, 2, 0.3f});
+    Step();
+    GameplayEvents::SendPrisonerAttackEvent(guard);
+    Step();
+    StepSeconds(2.5f);
+    ASSERT_TRUE(follower->IsState(States::ATTACK)) << "still trying to get through";
+
+    StepSeconds(2.0f);
+    EXPECT_TRUE(follower->IsState(States::FOLLOW));
+    EXPECT_TRUE(follower->GuardsTarget().empty());
+    EXPECT_TRUE(follower->GetComponent<PXGameplay::FlockAgent>()->canMove());
 }
 
 TEST_F(PrisonerTest, AKilledPrisonerLeavesThePlayersList) {

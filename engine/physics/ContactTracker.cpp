@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -10,15 +11,15 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerOverlaps.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
 namespace {
 
-// Solid contacts count while Bullet keeps a point this close; trigger volumes must really overlap.
+// Solid contacts count while Bullet keeps a point this close.
 constexpr btScalar kTouchDistance = 0.01f;
-constexpr btScalar kOverlapDistance = 0.0f;
 
 // The behaviours that hear about a collider's contacts: its own object's and its rigidbody's.
 std::vector<Ref<Behaviour>> Receivers(const Collider& collider) {
@@ -56,8 +57,13 @@ Collision SeenFrom(Collider& other, const Vector3& point, const Vector3& normal,
 
 }  // namespace
 
+void ContactTracker::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b,
+                                     const PhysicsWorld& world) {
+    FindTriggerOverlaps(a, b, world, m_found);
+}
+
 void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld& world) {
-    ColliderPairs overlaps;
+    ColliderPairs overlaps = std::exchange(m_found, ColliderPairs());
     ColliderPairs touching;
     std::vector<Touch> touches;  // new this step
     const int manifolds = dispatcher.getNumManifolds();
@@ -82,9 +88,7 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld&
             normalSum += point.m_normalWorldOnB;
         }
         const ColliderPair pair{a, b, Ref<Collider>(a), Ref<Collider>(b)};
-        if (a->isTrigger() || b->isTrigger()) {
-            if (closest <= kOverlapDistance) overlaps.Add(pair);
-        } else if (closest <= kTouchDistance && touching.Add(pair)) {
+        if (closest <= kTouchDistance && touching.Add(pair)) {
             if (!m_touches.Contains(pair)) {
                 touches.push_back(Touch{pair, bullet::FromBt(pointSum / btScalar(contacts)),
                                         bullet::FromBt(normalSum.safeNormalize()), world.VelocityBeforeStep(*a),

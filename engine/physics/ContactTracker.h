@@ -6,6 +6,7 @@
 #include "engine/physics/ColliderPairs.h"
 
 class btCollisionDispatcher;
+class btCollisionObject;
 
 namespace engine {
 
@@ -13,10 +14,14 @@ class Collider;
 class PhysicsWorld;
 struct Collision;
 
-// Turns the contact manifolds left by a step into trigger enter / exit and collision enter calls,
-// each once per pair of colliders, to the behaviours of both sides.
+// Turns the overlaps of triggers found during a step and the contact manifolds left by it into
+// trigger enter / exit and collision enter calls, each once per pair of colliders, to the behaviours
+// of both sides.
 class ContactTracker {
 public:
+    // During the step: a broadphase pair with a trigger on one side or both, which Bullet's rules let
+    // meet. Its overlapping colliders count at the next Scan, in the order they were met.
+    void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b, const PhysicsWorld& world);
     void Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld& world);
     // A collider leaves the world: its overlaps end now (with exits when `notify`).
     void ColliderLeaving(Collider& collider, bool notify);
@@ -33,6 +38,7 @@ private:
     static void DeliverTrigger(const ColliderPair& pair, bool enter);
     static void DeliverCollision(const Touch& touch);
 
+    ColliderPairs m_found;     // trigger overlaps met in the step being run
     ColliderPairs m_triggers;  // trigger overlaps
     ColliderPairs m_touches;   // solid contacts
 };

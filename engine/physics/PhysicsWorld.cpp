@@ -111,18 +111,14 @@ void CheckLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
 }
 
-// Pairs on layers that do not touch get no contacts; a contact cache from before is dropped.
-void LayerFilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                               const btDispatcherInfo& info) {
-    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (PhysicsWorld::Get().ObjectsMayTouch(a, b)) {
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    } else if (pair.m_algorithm) {
-        pair.m_algorithm->~btCollisionAlgorithm();
-        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-        pair.m_algorithm = nullptr;
-    }
+// Triggers are the only objects without contact response.
+bool IsTrigger(const btCollisionObject& object) { return !object.hasContactResponse(); }
+
+void DropContactCache(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+    if (!pair.m_algorithm) return;
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
 }
 
 // Placed objects (kinematic bodies and standalone colliders) get broadphase boxes with this much
@@ -166,7 +162,7 @@ void PhysicsWorld::StartAfresh() {
     m_bullet->world.setGravity(ToBt(m_gravity));
     // Static objects are few to move; their boxes are refreshed when they do.
     m_bullet->world.setForceUpdateAllAabbs(false);
-    m_bullet->dispatcher.setNearCallback(&LayerFilteredNearCallback);
+    m_bullet->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
     m_contacts = ContactTracker();
     m_restingTreeBuiltAt = 0;
     m_syncedAtChange = ~std::uint64_t(0);
@@ -244,6 +240,22 @@ Vector3 PhysicsWorld::VelocityBeforeStep(const Collider& collider) const {
     const Rigidbody* body = RigidbodyOf(collider);
     if (!body || !body->m_binding) return Vector3::zero();
     return body->isKinematic() ? FromBt(body->m_binding->body->getLinearVelocity()) : body->m_binding->preStepVelocity;
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    PhysicsWorld& world = Get();
+    const bool mayTouch = world.ObjectsMayTouch(a, b);
+    if (mayTouch && !IsTrigger(a) && !IsTrigger(b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // No contact cache (one from before is dropped): pairs on layers that do not touch get no
+    // contacts, and a trigger asks only whether volumes overlap, not for points or depths.
+    DropContactCache(pair, dispatcher);
+    if (mayTouch && dispatcher.needsCollision(&a, &b)) world.m_contacts.TestTriggerPair(a, b, world);
 }
 
 // --- colliders ---------------------------------------------------------------------------------

@@ -10,8 +10,11 @@
 #include "engine/physics/ContactTracker.h"
 
 class btBroadphaseInterface;
+class btCollisionDispatcher;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace engine {
 
@@ -63,6 +66,10 @@ public:
 private:
     PhysicsWorld();
     struct Bullet;
+
+    // Bullet's narrowphase for one broadphase pair: contacts for solid pairs on layers that touch,
+    // exact overlap tests for trigger pairs.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     Rigidbody* NearestRigidbody(const Collider& collider) const;
     void Bind(Collider& collider, Rigidbody* body);

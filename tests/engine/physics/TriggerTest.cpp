@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
 using engine::Vector3;
@@ -253,4 +254,94 @@ TEST_F(PhysicsTest, SwitchingABodyInsideATriggerBetweenKinematicAndDynamicKeepsT
     body->SetIsKinematic(true);
     StepPhysics(2);
     EXPECT_THAT(journal, ElementsAre("Zone:TriggerEnter:Guard"));
+}
+
+// Each solid collider of a body meets a trigger on its own, as placed on the body (its object's
+// offset, the body's turn, its centre, its scale).
+TEST_F(PhysicsTest, EachColliderOfABodyEntersATriggerWhereItsPlacedVolumeReachesIt) {
+    engine::GameObject* root = Object("Root", {0, 0, 0});
+    root->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));  // its x is the world's -z, its z the world's x
+    root->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    engine::GameObject* left = Create("Left", root);
+    left->transform().SetLocalPosition({-2, 0, 0});
+    left->transform().SetLocalScale({2, 2, 2});
+    auto* ball = left->AddComponent<engine::SphereCollider>();
+    ball->SetRadius(0.5f);
+    ball->SetCenter({0, 0, 0.5f});  // scaled and turned: a 1 m ball at (1, 0, 2)
+    engine::GameObject* right = Create("Right", root);
+    right->transform().SetLocalPosition({2, 0, 0});  // a 1 m cube at (0, 0, -2)
+    right->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+    auto* probe = Box("Probe", {1, 0, 3.55f}, {1, 1, 1}, true);  // 5 cm clear of the ball
+    Listen(*probe);
+
+    StepPhysics(2);
+    EXPECT_THAT(journal, IsEmpty());
+    probe->transform().SetPosition({1, 0, 3.45f});  // 5 cm into the ball, 7 cm clear of it without its centre
+    StepPhysics(2);
+    EXPECT_THAT(journal, ElementsAre("Probe:TriggerEnter:Left"));
+    probe->transform().SetPosition({0.9f, 0, -2});
+    StepPhysics(2);
+    EXPECT_THAT(journal, ElementsAre("Probe:TriggerEnter:Left", "Probe:TriggerExit:Left", "Probe:TriggerEnter:Right"));
+}
+
+// A shape that changes in place leaves or enters by its new size at the next step.
+TEST_F(PhysicsTest, ResizedCollidersLeaveAndEnterTriggersByTheirNewSize) {
+    struct Case {
+        const char* what;
+        void (*resize)(engine::BoxCollider& zone, engine::SphereCollider& visitor, bool grow);
+    };
+    const Case cases[] = {
+        {"visitor resized", [](engine::BoxCollider&, engine::SphereCollider& visitor,
+                               bool grow) { visitor.SetRadius(grow ? 0.3f : 0.1f); }},
+        {"trigger resized",
+         [](engine::BoxCollider& zone, engine::SphereCollider&, bool grow) {
+             zone.SetSize(grow ? Vector3{2.2f, 2.2f, 2.2f} : Vector3{1.2f, 1.2f, 1.2f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ResetEngine();
+        journal.clear();
+        auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);  // faces at +-1
+        auto* visitor = Sphere("Visitor", {0, 0, 1.2f}, 0.5f);
+        visitor->gameObject().AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        Listen(*zone);
+        StepPhysics(2);
+        c.resize(*zone, *visitor, false);  // 0.1 m ball or 0.6 m faces: 0.1 m or more apart
+        StepPhysics(2);
+        c.resize(*zone, *visitor, true);  // 0.3 m ball or 1.1 m faces: 0.1 m or more in
+        StepPhysics(2);
+        EXPECT_THAT(journal,
+                    ElementsAre("Zone:TriggerEnter:Visitor", "Zone:TriggerExit:Visitor", "Zone:TriggerEnter:Visitor"));
+    }
+}
+
+TEST_F(PhysicsTest, TriggersIgnoreLayersThatDoNotCollide) {
+    constexpr int kZoneLayer = 9;
+    constexpr int kVisitorLayer = 8;
+    auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->gameObject().SetLayer(kZoneLayer);
+    auto* visitor = Sphere("Visitor", {0, 0, 0}, 0.5f);
+    visitor->gameObject().SetLayer(kVisitorLayer);
+    visitor->gameObject().AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    Listen(*zone);
+    engine::Physics::IgnoreLayerCollision(kZoneLayer, kVisitorLayer);
+    StepPhysics(2);
+    const std::vector<std::string> whileIgnored = journal;
+    engine::Physics::IgnoreLayerCollision(kZoneLayer, kVisitorLayer, false);
+    StepPhysics(2);
+    EXPECT_THAT(whileIgnored, IsEmpty());
+    EXPECT_THAT(journal, ElementsAre("Zone:TriggerEnter:Visitor"));
+}
+
+TEST_F(PhysicsTest, ABodyAsleepInsideATriggerStaysInside) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* zone = Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
+    auto* ball = Sphere("Ball", {0, 1, 0}, 0.5f);
+    auto* body = ball->gameObject().AddComponent<engine::Rigidbody>();
+    Listen(*zone);
+
+    StepPhysics(200);  // lands, rests and falls asleep
+    ASSERT_TRUE(body->IsSleeping());
+    EXPECT_THAT(journal, ElementsAre("Zone:TriggerEnter:Ball"));
 }

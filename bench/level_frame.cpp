@@ -1,8 +1,8 @@
 // Frame times of every shipped level played headless by the game's own autoplay, one benchmark per
 // entry of the level list: from the frame the game's main scene comes in (the level's stage load
 // and start-up included) to the frame the level ends. No rendering. Reports the median, 90th and
-// 99th percentile and the worst frame in processor time, against a budget of 0.25 ms at the 99th
-// percentile.
+// 99th percentile and the worst frame in processor time, and at the end the heaviest level against
+// a budget of 0.25 ms at the 99th percentile.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -84,6 +84,16 @@ LevelRun PlayLevel(int level, const std::filesystem::path& dataDir) {
     return run;
 }
 
+// The budget of the heaviest level's 99th percentile.
+constexpr double kP99BudgetSeconds = 0.25e-3;
+
+struct Heaviest {
+    int level = -1;
+    double p99 = 0;
+    double median = 0;
+};
+Heaviest s_heaviest;
+
 double Percentile(std::vector<double> sorted, double share) {
     const auto at = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
     return sorted[std::min(at, sorted.size() - 1)];
@@ -114,6 +124,8 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     state.counters["p90_us"] = Percentile(sorted, 0.9) * 1e6;
     state.counters["p99_us"] = Percentile(sorted, 0.99) * 1e6;
     state.counters["max_us"] = sorted.back() * 1e6;
+    if (Percentile(sorted, 0.99) > s_heaviest.p99)
+        s_heaviest = {level, Percentile(sorted, 0.99), Percentile(sorted, 0.5)};
     state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(run.result->seconds).substr(0, 4) +
                    " s of play");
 }
@@ -134,5 +146,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (s_heaviest.level >= 0) {
+        std::printf("heaviest level by p99: %d, p99 %.0f us, median %.0f us (budget %.0f us at p99)\n",
+                    s_heaviest.level, s_heaviest.p99 * 1e6, s_heaviest.median * 1e6, kP99BudgetSeconds * 1e6);
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaySector.h"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ namespace engine {
 class RayFan {
 public:
     RayFan(const Vector3& origin, float reach, int layerMask = LayerMask::DefaultRaycastLayers,
+           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A flat fan: rays without a vertical component whose yaws lie within `yaws` test only what such
+    // rays can meet; any other ray is a plain raycast.
+    RayFan(const Vector3& origin, float reach, YawRange yaws, int layerMask = LayerMask::DefaultRaycastLayers,
            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     ~RayFan();
     RayFan(const RayFan&) = delete;
@@ -30,10 +35,13 @@ private:
     struct Part;
     class Collector;
 
+    void Gather();
+
     Vector3 m_origin;
     float m_reach = 0.0f;
     int m_layerMask;
     QueryTriggerInteraction m_triggers;
+    std::optional<RaySector> m_sector;
     std::vector<Part> m_parts;
 };
 

@@ -138,7 +138,7 @@ void FieldOfView::DrawFieldOfView() {
     if (rayCount < 1) return;
     const float step = m_viewAngle / static_cast<float>(rayCount);
     const float yaw = WorldYaw();
-    const engine::RayFan fan = EyeFan();
+    const engine::RayFan fan = EyeFan({yaw - m_viewAngle / 2.0f, yaw + m_viewAngle / 2.0f});
 
     std::vector<engine::Vector3> viewPoints;
     viewPoints.reserve(static_cast<std::size_t>(rayCount) + 1);
@@ -176,11 +176,13 @@ void FieldOfView::DrawFieldOfView() {
     m_mesh->RecalculateNormals();
 }
 
-engine::RayFan FieldOfView::EyeFan() const {
-    return engine::RayFan(transform().position(), m_viewRadius, engine::LayerMask::DefaultRaycastLayers);
+engine::RayFan FieldOfView::EyeFan(engine::YawRange yaws) const {
+    return engine::RayFan(transform().position(), m_viewRadius, yaws, engine::LayerMask::DefaultRaycastLayers);
 }
 
-FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const { return ViewCast(EyeFan(), globalAngle); }
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+    return ViewCast(EyeFan({globalAngle, globalAngle}), globalAngle);
+}
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float globalAngle) const {
     const engine::Vector3& eye = fan.origin();
@@ -193,7 +195,7 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
-    return FindEdge(EyeFan(), minViewCast, maxViewCast);
+    return FindEdge(EyeFan({minViewCast.angle, maxViewCast.angle}), minViewCast, maxViewCast);
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,

@@ -11,6 +11,7 @@ namespace engine {
 class Mesh;
 class MeshFilter;
 class RayFan;
+struct YawRange;
 }  // namespace engine
 class Character;
 class Guard;
@@ -71,8 +72,9 @@ protected:
     engine::Ref<Guard> m_guard;
 
 private:
-    // The drawing rays of one frame all leave the eye within the view radius: they share one fan.
-    engine::RayFan EyeFan() const;
+    // The drawing rays of one frame all leave the eye within the view radius, flat and within the
+    // cone's yaws: they share one fan.
+    engine::RayFan EyeFan(engine::YawRange yaws) const;
     ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
     EdgeInfo FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,
                       const ViewCastInfo& maxViewCast) const;

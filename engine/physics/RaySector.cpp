@@ -26,21 +26,26 @@ RaySector::RaySector(const btVector3& origin, YawRange yaws) : m_origin(origin) 
     if (!m_convex) return;
     m_fromEdge = Heading(std::min(yaws.from, yaws.to));
     m_toEdge = Heading(std::max(yaws.from, yaws.to));
+    m_middle = Heading((yaws.from + yaws.to) / 2);
     // Turning by a growing yaw runs from +Z towards +X: the inward side of the first edge lies a
-    // quarter turn on, that of the last a quarter turn back.
+    // quarter turn on, that of the last a quarter turn back. Both edges' half-planes also hold the
+    // way straight back when the wedge is narrow; the half-plane ahead of the middle does not.
     m_fromInward = btVector3(m_fromEdge.z(), 0, -m_fromEdge.x());
     m_toInward = btVector3(-m_toEdge.z(), 0, m_toEdge.x());
 }
 
 bool RaySector::Covers(const btVector3& unit) const {
     if (unit.y() != 0) return false;
-    return !m_convex || (m_fromInward.dot(unit) >= -kCoverSlack && m_toInward.dot(unit) >= -kCoverSlack);
+    if (!m_convex) return true;
+    return m_fromInward.dot(unit) >= -kCoverSlack && m_toInward.dot(unit) >= -kCoverSlack &&
+           m_middle.dot(unit) >= -kCoverSlack;
 }
 
 bool RaySector::MayMeet(const btVector3& low, const btVector3& high) const {
     // As the ray-box test sees a ray without a vertical component: only its own height's slab counts.
     if (m_origin.y() < low.y() || m_origin.y() > high.y()) return false;
-    return !m_convex || !(Beside(m_fromInward, low, high) || Beside(m_toInward, low, high));
+    if (!m_convex) return true;
+    return !(Beside(m_fromInward, low, high) || Beside(m_toInward, low, high) || Beside(m_middle, low, high));
 }
 
 bool RaySector::Beside(const btVector3& inward, const btVector3& low, const btVector3& high) const {

@@ -20,7 +20,7 @@ public:
     // Whether a ray of unit direction `unit` keeps to the wedge, up to a rounding slack.
     bool Covers(const btVector3& unit) const;
     // False when no ray the wedge covers can enter the box: the box lies off the rays' height, or
-    // wholly beside one of the wedge's edges.
+    // wholly beside one of the wedge's edges or behind its eye.
     bool MayMeet(const btVector3& low, const btVector3& high) const;
     // A box holding every ray of the wedge up to `reach` long.
     void Bounds(btScalar reach, btVector3& low, btVector3& high) const;
@@ -34,6 +34,7 @@ private:
     btVector3 m_toEdge{0, 0, 0};
     btVector3 m_fromInward{0, 0, 0};  // unit normals of the edges, pointing into the wedge
     btVector3 m_toInward{0, 0, 0};
+    btVector3 m_middle{0, 0, 0};  // the unit direction halfway between the edges
 };
 
 }  // namespace engine

@@ -40,6 +40,7 @@ struct RayFan::Part {
     // A sphere around the bounds, its centre seen from the fan's origin: the cheapest first test.
     btVector3 centre;
     btScalar radius2;
+    RayShapeMeasures measures;  // kept to compare with later fans, whose shapes may be new
 };
 
 // Gathers the accepted shapes of every broadphase entry whose box meets the fan's box.
@@ -75,8 +76,8 @@ private:
         const btTransform toShape = pose.inverse();
         if (RayNeverHits(shape, toShape * m_origin)) return;
         const btVector3 middle = (low + high) * 0.5f;
-        m_parts.push_back(
-            Part{collider, &shape, pose, toShape, low, high, distance, middle - m_origin, (high - middle).length2()});
+        m_parts.push_back(Part{collider, &shape, pose, toShape, low, high, distance, middle - m_origin,
+                               (high - middle).length2(), MeasuresOf(shape)});
     }
 
     const PhysicsWorld& m_world;
@@ -129,7 +130,8 @@ void RayFan::Gather() {
     m_reach = std::min(m_reach, rayquery::kLongestRay);
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncIfMoved();
-    const rayquery::QueryFilter filter{m_layerMask, rayquery::HitsTriggers(m_triggers), true};
+    m_hitsTriggers = rayquery::HitsTriggers(m_triggers);
+    const rayquery::QueryFilter filter{m_layerMask, m_hitsTriggers, true};
     const btVector3 origin = ToBt(m_origin);
     Collector collector(world, filter, origin, m_reach, m_sector ? &*m_sector : nullptr, m_parts);
     const btVector3 extent(m_reach, m_reach, m_reach);
@@ -151,6 +153,25 @@ void RayFan::Gather() {
 }
 
 RayFan::~RayFan() = default;
+RayFan::RayFan(RayFan&&) noexcept = default;
+RayFan& RayFan::operator=(RayFan&&) noexcept = default;
+
+bool RayFan::HoldsTheSameAs(const RayFan& other) const {
+    // A fan without parts of its own answers every ray by a plain raycast, from the whole world.
+    if (m_reach == 0 || other.m_reach == 0) return false;
+    if (!(m_origin == other.m_origin) || m_reach != other.m_reach || m_layerMask != other.m_layerMask ||
+        m_hitsTriggers != other.m_hitsTriggers || m_sector.has_value() != other.m_sector.has_value())
+        return false;
+    if (m_sector && !(m_sector->yaws() == other.m_sector->yaws())) return false;
+    return std::equal(m_parts.begin(), m_parts.end(), other.m_parts.begin(), other.m_parts.end(),
+                      [](const Part& a, const Part& b) {
+                          return a.collider == b.collider && a.pose == b.pose && a.measures == b.measures;
+                      });
+}
+
+std::size_t RayFan::partCount() const { return m_parts.size(); }
+
+const Collider& RayFan::partCollider(std::size_t index) const { return *m_parts.at(index).collider; }
 
 std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistance) const {
     const Vector3 unit = direction.normalized();

@@ -26,8 +26,19 @@ public:
     ~RayFan();
     RayFan(const RayFan&) = delete;
     RayFan& operator=(const RayFan&) = delete;
+    RayFan(RayFan&&) noexcept;
+    RayFan& operator=(RayFan&&) noexcept;
 
     std::optional<RaycastHit> Cast(const Vector3& direction, float maxDistance) const;
+
+    // Whether `other` was gathered from the same origin, reach, yaws and filter and holds the same
+    // colliders, with shapes of the same measures at the same poses, in the same order: then every
+    // ray that either fan answers from what it holds answers alike on both. Only compares, so
+    // `other` may be from an earlier frame whose colliders are gone.
+    bool HoldsTheSameAs(const RayFan& other) const;
+    // The colliders the fan's rays may meet, nearest first, one for each shape.
+    std::size_t partCount() const;
+    const Collider& partCollider(std::size_t index) const;
 
     const Vector3& origin() const { return m_origin; }
 
@@ -41,6 +52,7 @@ private:
     float m_reach = 0.0f;
     int m_layerMask;
     QueryTriggerInteraction m_triggers;
+    bool m_hitsTriggers = false;  // the trigger rule as it stood when the fan was gathered
     std::optional<RaySector> m_sector;
     std::vector<Part> m_parts;
 };

@@ -21,7 +21,7 @@ btVector3 Heading(float yawDegrees) {
 
 }  // namespace
 
-RaySector::RaySector(const btVector3& origin, YawRange yaws) : m_origin(origin) {
+RaySector::RaySector(const btVector3& origin, YawRange yaws) : m_origin(origin), m_yaws(yaws) {
     m_convex = std::isfinite(yaws.from) && std::isfinite(yaws.to) && std::abs(yaws.to - yaws.from) < 180.0f;
     if (!m_convex) return;
     m_fromEdge = Heading(std::min(yaws.from, yaws.to));

@@ -8,6 +8,8 @@ namespace engine {
 struct YawRange {
     float from;
     float to;
+
+    bool operator==(const YawRange&) const = default;
 };
 
 // The horizontal wedge that the rays of a flat fan (a vision cone) keep to: rays from `origin`
@@ -16,6 +18,8 @@ struct YawRange {
 class RaySector {
 public:
     RaySector(const btVector3& origin, YawRange yaws);
+
+    const YawRange& yaws() const { return m_yaws; }
 
     // Whether a ray of unit direction `unit` keeps to the wedge, up to a rounding slack.
     bool Covers(const btVector3& unit) const;
@@ -29,6 +33,7 @@ private:
     bool Beside(const btVector3& inward, const btVector3& low, const btVector3& high) const;
 
     btVector3 m_origin;
+    YawRange m_yaws;
     bool m_convex = false;
     btVector3 m_fromEdge{0, 0, 0};  // unit directions of the wedge's edges
     btVector3 m_toEdge{0, 0, 0};

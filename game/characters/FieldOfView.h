@@ -37,6 +37,9 @@ public:
         engine::Vector3 pointB{0, 0, 0};  // first ray end on the far side
     };
 
+    FieldOfView();
+    ~FieldOfView() override;
+
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
@@ -72,6 +75,8 @@ protected:
     engine::Ref<Guard> m_guard;
 
 private:
+    struct DrawnFrom;
+
     // The drawing rays of one frame all leave the eye within the view radius, flat and within the
     // cone's yaws: they share one fan.
     engine::RayFan EyeFan(engine::YawRange yaws) const;
@@ -81,4 +86,8 @@ private:
     engine::Routine FindTargetsWithDelay();
     void HandOver(Character* target);
     float WorldYaw() const;
+    bool StillDrawn(const DrawnFrom& now) const;
+
+    // What the mesh was last drawn from: while none of it changes, neither does the mesh.
+    std::unique_ptr<DrawnFrom> m_drawnFrom;
 };

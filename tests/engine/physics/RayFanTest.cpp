@@ -11,6 +11,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RayFan.h"
+#include "engine/scene/World.h"
 
 using engine::Physics;
 using engine::QueryTriggerInteraction;
@@ -332,5 +333,53 @@ TEST_F(RayFanTest, ABadOriginOrReachGivesNoHitsAndNoFault) {
         EXPECT_NEAR(hit->distance, 3.75f, 1e-3f);
     }
 }
+
+enum class Change { Nothing, WallMoves, WallTurns, WallGrows, WallGoes, BoxWithinReach, BoxBesideTheWedge, NoTriggers };
+
+struct SamenessCase {
+    const char* name;
+    Change change;
+    bool same;
+};
+
+class FanSamenessTest : public RayFanTest, public ::testing::WithParamInterface<SamenessCase> {};
+
+TEST_P(FanSamenessTest, AFanHoldsTheSameAsAnEarlierOneUntilWhatItsRaysMayMeetChanges) {
+    engine::BoxCollider* wall = Box("Wall", {0, 1, 4}, {6, 2, 0.5f});
+    Sphere("Zone", {-1, 1, 2}, 0.4f, true);
+    StepPhysics(1);
+    const YawRange yaws{-30, 30};
+    const RayFan earlier({0, 1, 0}, 6.0f, yaws);
+    switch (GetParam().change) {
+        case Change::Nothing: break;
+        case Change::WallMoves: wall->transform().SetPosition({0, 1, 3.5f}); break;
+        case Change::WallTurns: wall->transform().SetRotation(engine::Quaternion::Euler({0, 5, 0})); break;
+        case Change::WallGrows: wall->SetSize({6, 2, 1}); break;
+        case Change::WallGoes: engine::DestroyImmediate(&wall->gameObject()); break;
+        case Change::BoxWithinReach: Box("Newcomer", {1, 1, 2}, {0.5f, 0.5f, 0.5f}); break;
+        case Change::BoxBesideTheWedge: Box("Aside", {-3, 1, -3}, {0.5f, 0.5f, 0.5f}); break;
+        case Change::NoTriggers: Physics::SetQueriesHitTriggers(false); break;
+    }
+    Step();
+    const RayFan later({0, 1, 0}, 6.0f, yaws);
+    EXPECT_EQ(later.HoldsTheSameAs(earlier), GetParam().same);
+    EXPECT_EQ(earlier.HoldsTheSameAs(later), GetParam().same);
+    EXPECT_FALSE(RayFan({0, 1, 0}, 6.0f, {-20, 30}).HoldsTheSameAs(later)) << "other yaws";
+    EXPECT_FALSE(RayFan({0, 1, 0}, 5.0f, yaws).HoldsTheSameAs(later)) << "another reach";
+    EXPECT_FALSE(RayFan({0, 1, 0}, 6.0f, yaws, ~engine::LayerMask::Of(9)).HoldsTheSameAs(later)) << "another mask";
+    EXPECT_FALSE(RayFan({0, 1, 0}, 0.0f, yaws).HoldsTheSameAs(RayFan({0, 1, 0}, 0.0f, yaws)))
+        << "a fan without a reach answers by plain raycasts, from the whole world";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FanSamenessTest,
+                         ::testing::Values(SamenessCase{"NothingChanges", Change::Nothing, true},
+                                           SamenessCase{"TheWallMoves", Change::WallMoves, false},
+                                           SamenessCase{"TheWallTurns", Change::WallTurns, false},
+                                           SamenessCase{"TheWallGrowsInPlace", Change::WallGrows, false},
+                                           SamenessCase{"TheWallIsGone", Change::WallGoes, false},
+                                           SamenessCase{"ABoxComesWithinReach", Change::BoxWithinReach, false},
+                                           SamenessCase{"ABoxComesBesideTheWedge", Change::BoxBesideTheWedge, true},
+                                           SamenessCase{"RaysStopHittingTriggers", Change::NoTriggers, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

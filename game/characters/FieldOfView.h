@@ -37,6 +37,7 @@ public:
         engine::Vector3 pointB{0, 0, 0};  // first ray end on the far side
     };
 
+    // Out of line: the record of the last drawing is defined with the code.
     FieldOfView();
     ~FieldOfView() override;
 

@@ -21,6 +21,19 @@ using engine::YawRange;
 
 namespace {
 
+// The layer masks and trigger rules fans are compared under.
+struct FilterCase {
+    const char* what;
+    int mask;
+    QueryTriggerInteraction triggers;
+};
+const FilterCase kFilters[] = {
+    {"default layers, global trigger rule", engine::LayerMask::DefaultRaycastLayers,
+     QueryTriggerInteraction::UseGlobal},
+    {"layer 9 masked out, triggers ignored", ~engine::LayerMask::Of(9), QueryTriggerInteraction::Ignore},
+    {"every layer, triggers hit", engine::LayerMask::AllLayers, QueryTriggerInteraction::Collide},
+};
+
 class RayFanTest : public PhysicsTest {
 protected:
     // Around the origin: walls (one turned), a ragdoll-like kinematic body of several parts, a
@@ -45,19 +58,8 @@ protected:
 
 TEST_F(RayFanTest, EveryRayOfAFanAnswersAsASingleRaycastDoes) {
     BuildSurroundings();
-    struct Case {
-        const char* what;
-        int mask;
-        QueryTriggerInteraction triggers;
-    };
-    const Case cases[] = {
-        {"default layers, global trigger rule", engine::LayerMask::DefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal},
-        {"layer 9 masked out, triggers ignored", ~engine::LayerMask::Of(9), QueryTriggerInteraction::Ignore},
-        {"every layer, triggers hit", engine::LayerMask::AllLayers, QueryTriggerInteraction::Collide},
-    };
     const Vector3 eye{0, 1, 0};
-    for (const Case& c : cases) {
+    for (const FilterCase& c : kFilters) {
         SCOPED_TRACE(c.what);
         const RayFan fan(eye, 6.0f, c.mask, c.triggers);
         std::set<std::string> seen;
@@ -204,22 +206,11 @@ protected:
 
 TEST_F(FlatRayFanTest, EveryFlatRayWithinTheYawsAnswersExactlyAsThePlainFanDoes) {
     BuildClutter();
-    struct Filter {
-        const char* what;
-        int mask;
-        QueryTriggerInteraction triggers;
-    };
-    const Filter filters[] = {
-        {"default layers, global trigger rule", engine::LayerMask::DefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal},
-        {"layer 9 masked out, triggers ignored", ~engine::LayerMask::Of(9), QueryTriggerInteraction::Ignore},
-        {"every layer, triggers hit", engine::LayerMask::AllLayers, QueryTriggerInteraction::Collide},
-    };
     std::mt19937 random(3);
     std::set<std::string> seen;
     int hits = 0;
     int rays = 0;
-    for (const Filter& filter : filters) {
+    for (const FilterCase& filter : kFilters) {
         SCOPED_TRACE(filter.what);
         for (const Cone& cone : Cones()) {
             const RayFan flat(cone.eye, cone.reach, cone.yaws, filter.mask, filter.triggers);

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQuery.h"
 #include "engine/physics/RayShapes.h"
+#include "engine/physics/RaySector.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ namespace {
 
 // Bounds are widened by this much so that rounding never turns away a ray that grazes a shape.
 constexpr btScalar kBoundsSlack = 1e-3f;
+// A dynamic body's broadphase box is from before the last step moved it: a flat fan searches that
+// much beyond its wedge.
+constexpr btScalar kStaleBoxRoom = 0.5f;
 
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -36,14 +40,15 @@ struct RayFan::Part {
     // A sphere around the bounds, its centre seen from the fan's origin: the cheapest first test.
     btVector3 centre;
     btScalar radius2;
+    RayShapeMeasures measures;  // kept to compare with later fans, whose shapes may be new
 };
 
 // Gathers the accepted shapes of every broadphase entry whose box meets the fan's box.
 class RayFan::Collector : public btBroadphaseAabbCallback {
 public:
-    Collector(const PhysicsWorld& world, const rayquery::QueryFilter& filter, const btVector3& origin,
-              std::vector<Part>& parts)
-        : m_world(world), m_filter(filter), m_origin(origin), m_parts(parts) {}
+    Collector(const PhysicsWorld& world, const rayquery::QueryFilter& filter, const btVector3& origin, btScalar reach,
+              const RaySector* sector, std::vector<Part>& parts)
+        : m_world(world), m_filter(filter), m_origin(origin), m_reach(reach), m_sector(sector), m_parts(parts) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         rayquery::ForEachCandidateShape(*proxy, m_filter,
@@ -56,25 +61,30 @@ private:
     void Add(const btCollisionObject& object, int child, const btTransform& pose, const btCollisionShape& shape) {
         Collider* collider = m_world.ColliderOf(&object, child);
         if (!m_filter.Accepts(collider)) return;
-        // A shape around the origin (the body of whoever casts the fan) is never hit by any of its rays.
-        const btTransform toShape = pose.inverse();
-        if (RayNeverHits(shape, toShape * m_origin)) return;
         btVector3 low;
         btVector3 high;
         shape.getAabb(pose, low, high);
         const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
         low -= slack;
         high += slack;
+        if (m_sector && !m_sector->MayMeet(low, high)) return;
         btVector3 outside(0, 0, 0);
         for (int i = 0; i < 3; ++i) outside[i] = m_origin[i] - std::clamp(m_origin[i], low[i], high[i]);
+        const btScalar distance = outside.length();
+        if (distance > m_reach) return;  // no ray of the fan is that long
+        // A shape around the origin (the body of whoever casts the fan) is never hit by any of its rays.
+        const btTransform toShape = pose.inverse();
+        if (RayNeverHits(shape, toShape * m_origin)) return;
         const btVector3 middle = (low + high) * 0.5f;
-        m_parts.push_back(Part{collider, &shape, pose, toShape, low, high, outside.length(), middle - m_origin,
-                               (high - middle).length2()});
+        m_parts.push_back(Part{collider, &shape, pose, toShape, low, high, distance, middle - m_origin,
+                               (high - middle).length2(), MeasuresOf(shape)});
     }
 
     const PhysicsWorld& m_world;
     const rayquery::QueryFilter& m_filter;
     btVector3 m_origin;
+    btScalar m_reach;
+    const RaySector* m_sector;
     std::vector<Part>& m_parts;
 };
 
@@ -103,29 +113,74 @@ bool RayMeetsBox(const btVector3& origin, const btVector3& inverse, btScalar len
 }  // namespace
 
 RayFan::RayFan(const Vector3& origin, float reach, int layerMask, QueryTriggerInteraction triggers)
-    : m_origin(origin), m_layerMask(layerMask), m_triggers(triggers) {
-    if (!IsFinite(origin) || !(reach > 0) || !std::isfinite(reach)) return;
-    m_reach = std::min(reach, rayquery::kLongestRay);
+    : m_origin(origin), m_reach(reach), m_layerMask(layerMask), m_triggers(triggers) {
+    Gather();
+}
+
+RayFan::RayFan(const Vector3& origin, float reach, YawRange yaws, int layerMask, QueryTriggerInteraction triggers)
+    : m_origin(origin), m_reach(reach), m_layerMask(layerMask), m_triggers(triggers), m_sector({ToBt(origin), yaws}) {
+    Gather();
+}
+
+void RayFan::Gather() {
+    if (!IsFinite(m_origin) || !(m_reach > 0) || !std::isfinite(m_reach)) {
+        m_reach = 0;
+        return;
+    }
+    m_reach = std::min(m_reach, rayquery::kLongestRay);
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncIfMoved();
-    const rayquery::QueryFilter filter{layerMask, rayquery::HitsTriggers(triggers), true};
-    Collector collector(world, filter, ToBt(origin), m_parts);
+    m_hitsTriggers = rayquery::HitsTriggers(m_triggers);
+    const rayquery::QueryFilter filter{m_layerMask, m_hitsTriggers, true};
+    const btVector3 origin = ToBt(m_origin);
+    Collector collector(world, filter, origin, m_reach, m_sector ? &*m_sector : nullptr, m_parts);
     const btVector3 extent(m_reach, m_reach, m_reach);
-    world.broadphase().aabbTest(ToBt(origin) - extent, ToBt(origin) + extent, collector);
+    btVector3 low = origin - extent;
+    btVector3 high = origin + extent;
+    if (m_sector) {
+        // Only the wedge's box, with room for the broadphase boxes of bodies that moved in the last step.
+        btVector3 wedgeLow;
+        btVector3 wedgeHigh;
+        m_sector->Bounds(m_reach, wedgeLow, wedgeHigh);
+        const btVector3 room(kStaleBoxRoom, kStaleBoxRoom, kStaleBoxRoom);
+        low.setMax(wedgeLow - room);
+        high.setMin(wedgeHigh + room);
+    }
+    world.broadphase().aabbTest(low, high, collector);
     // Nearest first: a ray stops looking once the next shape lies beyond what it already hit.
     std::stable_sort(m_parts.begin(), m_parts.end(),
                      [](const Part& a, const Part& b) { return a.distance < b.distance; });
 }
 
 RayFan::~RayFan() = default;
+RayFan::RayFan(RayFan&&) noexcept = default;
+RayFan& RayFan::operator=(RayFan&&) noexcept = default;
+
+bool RayFan::HoldsTheSameAs(const RayFan& other) const {
+    // A fan without parts of its own answers every ray by a plain raycast, from the whole world.
+    if (m_reach == 0 || other.m_reach == 0) return false;
+    if (!(m_origin == other.m_origin) || m_reach != other.m_reach || m_layerMask != other.m_layerMask ||
+        m_hitsTriggers != other.m_hitsTriggers || m_sector.has_value() != other.m_sector.has_value())
+        return false;
+    if (m_sector && !(m_sector->yaws() == other.m_sector->yaws())) return false;
+    return std::equal(m_parts.begin(), m_parts.end(), other.m_parts.begin(), other.m_parts.end(),
+                      [](const Part& a, const Part& b) {
+                          return a.collider == b.collider && a.pose == b.pose && a.measures == b.measures;
+                      });
+}
+
+std::size_t RayFan::partCount() const { return m_parts.size(); }
+
+const Collider& RayFan::partCollider(std::size_t index) const { return *m_parts.at(index).collider; }
 
 std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistance) const {
     const Vector3 unit = direction.normalized();
     if (!IsFinite(m_origin) || unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
     const float length = std::min(maxDistance, rayquery::kLongestRay);
-    if (!(length <= m_reach)) return Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
-    const btVector3 from = ToBt(m_origin);
     const btVector3 along = ToBt(unit);
+    if (!(length <= m_reach) || (m_sector && !m_sector->Covers(along)))
+        return Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+    const btVector3 from = ToBt(m_origin);
     // A zero component gives an infinite inverse: that axis only checks the origin's slab.
     const btVector3 inverse(1 / along.x(), 1 / along.y(), 1 / along.z());
     rayquery::NearestHit nearest(from, along, length);

@@ -6,6 +6,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaySector.h"
 
 namespace engine {
 
@@ -18,11 +19,26 @@ class RayFan {
 public:
     RayFan(const Vector3& origin, float reach, int layerMask = LayerMask::DefaultRaycastLayers,
            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A flat fan: rays without a vertical component whose yaws lie within `yaws` test only what such
+    // rays can meet; any other ray is a plain raycast.
+    RayFan(const Vector3& origin, float reach, YawRange yaws, int layerMask = LayerMask::DefaultRaycastLayers,
+           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     ~RayFan();
     RayFan(const RayFan&) = delete;
     RayFan& operator=(const RayFan&) = delete;
+    RayFan(RayFan&&) noexcept;
+    RayFan& operator=(RayFan&&) noexcept;
 
     std::optional<RaycastHit> Cast(const Vector3& direction, float maxDistance) const;
+
+    // Whether `other` was gathered from the same origin, reach, yaws and filter and holds the same
+    // colliders, with shapes of the same measures at the same poses, in the same order: then every
+    // ray that either fan answers from what it holds answers alike on both. Only compares, so
+    // `other` may be from an earlier frame whose colliders are gone.
+    bool HoldsTheSameAs(const RayFan& other) const;
+    // The colliders the fan's rays may meet, nearest first, one for each shape.
+    std::size_t partCount() const;
+    const Collider& partCollider(std::size_t index) const;
 
     const Vector3& origin() const { return m_origin; }
 
@@ -30,10 +46,14 @@ private:
     struct Part;
     class Collector;
 
+    void Gather();
+
     Vector3 m_origin;
     float m_reach = 0.0f;
     int m_layerMask;
     QueryTriggerInteraction m_triggers;
+    bool m_hitsTriggers = false;  // the trigger rule as it stood when the fan was gathered
+    std::optional<RaySector> m_sector;
     std::vector<Part> m_parts;
 };
 

@@ -113,6 +113,19 @@ std::optional<RayShapeHit> RayHitShape(const btCollisionShape& shape, const btVe
     }
 }
 
+RayShapeMeasures MeasuresOf(const btCollisionShape& shape) {
+    const int kind = shape.getShapeType();
+    switch (kind) {
+        case SPHERE_SHAPE_PROXYTYPE: return {kind, {static_cast<const btSphereShape&>(shape).getRadius(), 0, 0}};
+        case BOX_SHAPE_PROXYTYPE: return {kind, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            return {kind, {capsule.getRadius(), capsule.getHalfHeight(), static_cast<btScalar>(capsule.getUpAxis())}};
+        }
+        default: return {kind, {0, 0, 0}};
+    }
+}
+
 bool RayNeverHits(const btCollisionShape& shape, const btVector3& origin) {
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE:

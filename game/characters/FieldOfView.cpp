@@ -36,6 +36,27 @@ bool IsCharacterTag(const engine::GameObject& object, bool guardsToo) {
 
 }  // namespace
 
+// The eye's pose, the settings that shape the drawing, and what the fan's rays may meet.
+struct FieldOfView::DrawnFrom {
+    struct Settings {
+        int rayCount;
+        float viewRadius;
+        int edgeResolveIterations;
+        float edgeDstThreshold;
+
+        bool operator==(const Settings&) const = default;
+    };
+
+    engine::Matrix4x4 worldToLocal;
+    float yaw;
+    Settings settings;
+    engine::RayFan fan;
+    std::vector<bool> characterParts;  // which of the fan's colliders its rays pass by, as characters
+};
+
+FieldOfView::FieldOfView() = default;
+FieldOfView::~FieldOfView() = default;
+
 void FieldOfView::Reflect(engine::Fields& f) {
     Behaviour::Reflect(f);
     f("m_viewAngle", m_viewAngle);
@@ -130,21 +151,35 @@ void FieldOfView::HandOver(Character* target) {
 float FieldOfView::WorldYaw() const { return transform().eulerAngles().y; }
 
 void FieldOfView::DrawFieldOfView() {
-    // Round half to even, as the default floating-point rounding mode does.
     if (!m_mesh) return;
+    // Round half to even, as the default floating-point rounding mode does.
     const int rayCount = static_cast<int>(std::nearbyint(m_viewAngle * m_meshResolution));
-    m_mesh->Clear();
     // A cone without a single step between its edges has nothing to draw.
-    if (rayCount < 1) return;
+    if (rayCount < 1) {
+        m_mesh->Clear();
+        m_drawnFrom.reset();
+        return;
+    }
     const float step = m_viewAngle / static_cast<float>(rayCount);
     const float yaw = WorldYaw();
-    const engine::RayFan fan = EyeFan();
+    const float firstAngle = yaw - m_viewAngle / 2.0f;
+    // The fan spans the first ray to the last, so that every ray of the drawing keeps to it.
+    DrawnFrom now{.worldToLocal = transform().worldToLocalMatrix(),
+                  .yaw = yaw,
+                  .settings = {rayCount, m_viewRadius, m_edgeResolveIterations, m_edgeDstThreshold},
+                  .fan = EyeFan({firstAngle, firstAngle + step * static_cast<float>(rayCount)}),
+                  .characterParts = {}};
+    if (m_drawnFrom && StillDrawn(now)) return;
+    const engine::RayFan& fan = now.fan;
+    for (std::size_t i = 0; i < fan.partCount(); ++i)
+        now.characterParts.push_back(IsCharacterTag(fan.partCollider(i).gameObject(), true));
+    m_mesh->Clear();
 
     std::vector<engine::Vector3> viewPoints;
     viewPoints.reserve(static_cast<std::size_t>(rayCount) + 1);
     ViewCastInfo previous;
     for (int i = 0; i <= rayCount; ++i) {
-        const ViewCastInfo current = ViewCast(fan, yaw - m_viewAngle / 2.0f + step * static_cast<float>(i));
+        const ViewCastInfo current = ViewCast(fan, firstAngle + step * static_cast<float>(i));
         if (i > 0) {
             const bool thresholdExceeded =
                 previous.hit && current.hit && std::fabs(previous.dst - current.dst) > m_edgeDstThreshold;
@@ -159,7 +194,7 @@ void FieldOfView::DrawFieldOfView() {
     }
 
     // One matrix for the whole fan rather than a walk up the hierarchy per vertex.
-    const engine::Matrix4x4 toLocal = transform().worldToLocalMatrix();
+    const engine::Matrix4x4& toLocal = now.worldToLocal;
     std::vector<engine::Vector3> vertices;
     vertices.reserve(viewPoints.size() + 1);
     vertices.push_back(engine::Vector3::zero());
@@ -174,13 +209,26 @@ void FieldOfView::DrawFieldOfView() {
     m_mesh->SetVertices(std::move(vertices));
     m_mesh->SetTriangles(std::move(triangles));
     m_mesh->RecalculateNormals();
+    m_drawnFrom = std::make_unique<DrawnFrom>(std::move(now));
 }
 
-engine::RayFan FieldOfView::EyeFan() const {
-    return engine::RayFan(transform().position(), m_viewRadius, engine::LayerMask::DefaultRaycastLayers);
+bool FieldOfView::StillDrawn(const DrawnFrom& now) const {
+    const DrawnFrom& drawn = *m_drawnFrom;
+    if (!(drawn.worldToLocal == now.worldToLocal) || drawn.yaw != now.yaw || !(drawn.settings == now.settings) ||
+        !now.fan.HoldsTheSameAs(drawn.fan))
+        return false;
+    for (std::size_t i = 0; i < now.fan.partCount(); ++i)
+        if (IsCharacterTag(now.fan.partCollider(i).gameObject(), true) != drawn.characterParts[i]) return false;
+    return true;
 }
 
-FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const { return ViewCast(EyeFan(), globalAngle); }
+engine::RayFan FieldOfView::EyeFan(engine::YawRange yaws) const {
+    return engine::RayFan(transform().position(), m_viewRadius, yaws, engine::LayerMask::DefaultRaycastLayers);
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+    return ViewCast(EyeFan({globalAngle, globalAngle}), globalAngle);
+}
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float globalAngle) const {
     const engine::Vector3& eye = fan.origin();
@@ -193,7 +241,7 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
-    return FindEdge(EyeFan(), minViewCast, maxViewCast);
+    return FindEdge(EyeFan({minViewCast.angle, maxViewCast.angle}), minViewCast, maxViewCast);
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,

@@ -11,6 +11,7 @@ namespace engine {
 class Mesh;
 class MeshFilter;
 class RayFan;
+struct YawRange;
 }  // namespace engine
 class Character;
 class Guard;
@@ -35,6 +36,10 @@ public:
         engine::Vector3 pointA{0, 0, 0};  // last ray end on the near side of the edge
         engine::Vector3 pointB{0, 0, 0};  // first ray end on the far side
     };
+
+    // Out of line: the record of the last drawing is defined with the code.
+    FieldOfView();
+    ~FieldOfView() override;
 
     void Awake() override;
     void Start() override;
@@ -71,12 +76,19 @@ protected:
     engine::Ref<Guard> m_guard;
 
 private:
-    // The drawing rays of one frame all leave the eye within the view radius: they share one fan.
-    engine::RayFan EyeFan() const;
+    struct DrawnFrom;
+
+    // The drawing rays of one frame all leave the eye within the view radius, flat and within the
+    // cone's yaws: they share one fan.
+    engine::RayFan EyeFan(engine::YawRange yaws) const;
     ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
     EdgeInfo FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,
                       const ViewCastInfo& maxViewCast) const;
     engine::Routine FindTargetsWithDelay();
     void HandOver(Character* target);
     float WorldYaw() const;
+    bool StillDrawn(const DrawnFrom& now) const;
+
+    // What the mesh was last drawn from: while none of it changes, neither does the mesh.
+    std::unique_ptr<DrawnFrom> m_drawnFrom;
 };

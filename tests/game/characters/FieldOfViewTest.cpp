@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Mathf.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Transform.h"
 #include "game/characters/GuardFixture.h"
@@ -15,6 +18,7 @@ namespace {
 using guard_testing::ConeSettings;
 using guard_testing::GuardFixture;
 using guard_testing::TestGuard;
+using guard_testing::TestCone;
 using guard_testing::TestPlayer;
 
 enum class Seen { Nothing, Player, Prisoner };
@@ -161,6 +165,95 @@ TEST_F(ConeDrawingTest, WithoutBisectionStepsAnEdgeAddsNoPoints) {
     MakeWall({1.45f, 1, 3.5f}, {0.9f, 4, 1});
     FieldOfView* cone = DrawingCone(0.0f, 0);
     EXPECT_EQ(cone->mesh()->vertexCount(), 11u);
+}
+
+// A cone that stands still keeps its mesh while nothing around it changes; every change it can
+// see must show in the next frame's mesh.
+struct RedrawCase {
+    const char* name;
+    std::function<void(engine::GameObject& guard, TestCone& cone, engine::GameObject& wall)> change;
+    float aheadAfter;  // how far the cone reaches ahead after the change
+};
+
+class ConeRedrawTest : public ConeDrawingTest, public ::testing::WithParamInterface<RedrawCase> {
+protected:
+    // How far ahead, in the cone's own space, the rays either side of straight ahead (at 5 degrees) end.
+    static float Ahead(const FieldOfView& cone) {
+        float nearest = INFINITY;
+        for (const engine::Vector3& v : cone.mesh()->vertices()) {
+            if (v != engine::Vector3::zero() && std::fabs(std::atan2(v.x, v.z)) * engine::Mathf::Rad2Deg < 6.0f)
+                nearest = std::min(nearest, v.z);
+        }
+        return nearest;
+    }
+};
+
+// A ray at 5 degrees that meets nothing within the reach of 10 m ends this far ahead.
+constexpr float kOpen = 9.962f;
+
+TEST_P(ConeRedrawTest, TheNextFrameShowsAChangeAroundAStillCone) {
+    engine::GameObject* wall = MakeWall({0, 1, 6}, {4, 4, 0.5f});
+    auto* cone = static_cast<TestCone*>(DrawingCone(0.0f));
+    engine::GameObject& guard = cone->transform().parent()->gameObject();
+    EXPECT_NEAR(Ahead(*cone), 5.75f, 1e-3f);
+    Step();
+    const std::vector<engine::Vector3> still = cone->mesh()->vertices();
+    EXPECT_NEAR(Ahead(*cone), 5.75f, 1e-3f);
+
+    GetParam().change(guard, *cone, *wall);
+    Step();
+    EXPECT_NEAR(Ahead(*cone), GetParam().aheadAfter, 1e-3f);
+    if (GetParam().aheadAfter == 5.75f) {
+        EXPECT_EQ(cone->mesh()->vertices(), still);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConeRedrawTest,
+    ::testing::Values(
+        RedrawCase{"NothingChanges", [](engine::GameObject&, TestCone&, engine::GameObject&) {}, 5.75f},
+        RedrawCase{"TheWallMovesNearer",
+                   [](engine::GameObject&, TestCone&, engine::GameObject& wall) {
+                       wall.transform().SetPosition({0, 1, 3});
+                   },
+                   2.75f},
+        RedrawCase{"TheWallGrowsInPlace",
+                   [](engine::GameObject&, TestCone&, engine::GameObject& wall) {
+                       wall.GetComponent<engine::BoxCollider>()->SetSize({4, 4, 2});
+                   },
+                   5.0f},
+        RedrawCase{"TheWallIsTaggedAsACharacter",
+                   [](engine::GameObject&, TestCone&, engine::GameObject& wall) {
+                       wall.SetTag(FieldOfView::PRISONER_TAG);
+                   },
+                   kOpen},
+        RedrawCase{"TheWallIsSwitchedOff",
+                   [](engine::GameObject&, TestCone&, engine::GameObject& wall) { wall.SetActive(false); }, kOpen},
+        RedrawCase{"TheGuardStepsBack",
+                   [](engine::GameObject& guard, TestCone&, engine::GameObject&) {
+                       guard.transform().SetPosition({0, 0, -1});
+                   },
+                   6.75f},
+        RedrawCase{"TheGuardTurnsAway",
+                   [](engine::GameObject& guard, TestCone&, engine::GameObject&) {
+                       guard.transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
+                   },
+                   kOpen},
+        RedrawCase{"TheConeReachesLess",
+                   [](engine::GameObject&, TestCone& cone, engine::GameObject&) { cone.m_viewRadius = 4.0f; }, 3.985f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConeRedrawTest, AStillConeDrawsAgainWhenItsSettingsChange) {
+    MakeWall({0, 1, 6}, {4, 4, 0.5f});
+    auto* cone = static_cast<TestCone*>(DrawingCone(0.0f));
+    // Ten rays and the two points of each of the wall's edges.
+    EXPECT_EQ(cone->mesh()->vertexCount(), 1u + 10u + 4u);
+    cone->m_meshResolution = 0.2f;
+    Step();
+    EXPECT_EQ(cone->mesh()->vertexCount(), 1u + 19u + 4u);
+    cone->m_edgeResolveIterations = 0;
+    Step();
+    EXPECT_EQ(cone->mesh()->vertexCount(), 1u + 19u);
 }
 
 }  // namespace

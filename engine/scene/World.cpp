@@ -30,6 +30,15 @@ GameObject* World::CreateLive(std::string name, Transform* parent, Scene* scene)
     return object;
 }
 
+void World::MembershipChanged(const Component& component) {
+    if (component.gameObject().isTemplate()) return;  // templates are never indexed
+    for (auto& [type, index] : m_typeIndexes) index->Changed(component);
+}
+
+void World::MembershipChanged(const GameObject& object) {
+    for (const auto& c : object.components()) MembershipChanged(*c);
+}
+
 void World::Register(Component& component) {
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (!behaviour) return;
@@ -38,7 +47,7 @@ void World::Register(Component& component) {
 }
 
 void World::ComponentAdded(Component& component) {
-    MembershipChanged();
+    MembershipChanged(component);
     Register(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b && component.gameObject().activeInHierarchy()) Activate(*b);
@@ -59,9 +68,9 @@ void World::Wake(GameObject& root, Scene* scene) {
         root.m_scene = scene ? scene : SceneManager::ActiveSceneForNewObjects();
         if (root.m_scene) root.m_scene->AddRoot(root);
     }
-    MembershipChanged();
     for (GameObject* go : order) {
         go->m_isTemplate = false;
+        MembershipChanged(*go);
         for (const auto& c : go->components()) Register(*c);
     }
     const bool parentActive = !root.transform().parent() || root.transform().parent()->gameObject().activeInHierarchy();
@@ -177,8 +186,8 @@ void World::DestroyComponentNow(Component& component) {
     auto& list = go.m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != list.end()) {
+        MembershipChanged(component);
         list.erase(it);
-        MembershipChanged();
     }
 }
 
@@ -224,8 +233,8 @@ void World::Free(GameObject& object) {
     for (Transform* child : children) Free(child->gameObject());
     object.transform().m_children.clear();
     const std::size_t index = object.m_worldIndex;
+    MembershipChanged(object);
     m_objects[index].reset();
-    MembershipChanged();
     m_needsCompaction = true;
 }
 
@@ -317,7 +326,7 @@ void World::Clear() {
     for (auto& o : m_objects)
         if (o) o->transform().m_children.clear();
     m_objects.clear();
-    MembershipChanged();
+    for (auto& [type, index] : m_typeIndexes) index->stale = true;
     m_needsCompaction = false;
 }
 

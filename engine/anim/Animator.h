@@ -80,8 +80,6 @@ public:
     void OnDisable() override;
 
 private:
-    // Update(float) is the animation step; the per-frame script hook stays the empty base one.
-    using Behaviour::Update;
     void Rebuild();
     const AnimatorLayerPlayer& LayerAt(int layer) const;
     AnimatorLayerPlayer& LayerAt(int layer);

@@ -44,6 +44,12 @@ void World::Register(Component& component) {
     if (!behaviour) return;
     behaviour->m_worldIndex = m_behaviours.size();
     m_behaviours.push_back(behaviour);
+    m_idleHooks.push_back(0);
+}
+
+void World::HookIsIdle(const Behaviour& behaviour, std::uint8_t hook) {
+    const std::size_t index = behaviour.m_worldIndex;
+    if (index < m_behaviours.size() && m_behaviours[index] == &behaviour) m_idleHooks[index] |= hook;
 }
 
 void World::ComponentAdded(Component& component) {
@@ -246,8 +252,16 @@ void World::EndOfFrame() {
             if (Object* o = ref.Get()) DestroyImmediate(*o);
     }
     if (!m_needsCompaction) return;
-    std::erase(m_behaviours, nullptr);
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_worldIndex = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
+        if (!m_behaviours[i]) continue;
+        m_behaviours[kept] = m_behaviours[i];
+        m_idleHooks[kept] = m_idleHooks[i];
+        m_behaviours[kept]->m_worldIndex = kept;
+        ++kept;
+    }
+    m_behaviours.resize(kept);
+    m_idleHooks.resize(kept);
     std::erase_if(m_objects, [](const auto& o) { return !o; });
     for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_worldIndex = i;
     m_needsCompaction = false;
@@ -270,10 +284,11 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachRunnable(F&& f) {
+void World::ForEachRunnable(std::uint8_t hook, F&& f) {
     // Behaviours created during the pass wait for the next frame.
     const std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (m_idleHooks[i] & hook) continue;
         Behaviour* b = m_behaviours[i];
         if (!b || !b->m_started || !b->m_enableHooksRan || !b->m_gameObject->activeInHierarchy()) continue;
         f(*b);
@@ -281,23 +296,23 @@ void World::ForEachRunnable(F&& f) {
 }
 
 void World::RunFixedUpdate() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+    ForEachRunnable(kFixedUpdate, [this](Behaviour& b) { RunHook(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
 }
 
 void World::RunUpdate() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "Update", [&] { b.Update(); }); });
+    ForEachRunnable(kUpdate, [this](Behaviour& b) { RunHook(b, "Update", [&] { b.Update(); }); });
 }
 
 void World::RunLateUpdate() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+    ForEachRunnable(kLateUpdate, [this](Behaviour& b) { RunHook(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 }
 
 void World::SendApplicationPause(bool paused) {
-    ForEachRunnable([&](Behaviour& b) { RunHook(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+    ForEachRunnable(0, [&](Behaviour& b) { RunHook(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
 }
 
 void World::SendApplicationQuit() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+    ForEachRunnable(0, [this](Behaviour& b) { RunHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
 }
 
 void World::ReportHookException(const Behaviour& behaviour, const char* hook, std::exception_ptr error) {
@@ -322,6 +337,7 @@ void World::Clear() {
     m_destroyQueue.clear();
     m_pendingStarts.clear();
     m_behaviours.clear();
+    m_idleHooks.clear();
     // Objects only; no hooks run when the whole world goes.
     for (auto& o : m_objects)
         if (o) o->transform().m_children.clear();

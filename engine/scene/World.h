@@ -37,6 +37,8 @@ public:
     void EndOfFrame();
 
     void RunStarts();
+    // The frame hooks run in the order the behaviours were registered, skipping those known not to
+    // override them.
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
@@ -107,10 +109,17 @@ private:
     void DestroyComponentNow(Component& component);
     void Free(GameObject& object);
     template <class F>
-    void ForEachRunnable(F&& f);
+    void ForEachRunnable(std::uint8_t hook, F&& f);
+
+    // Frame hooks, as bits of the behaviours' idle hooks.
+    static constexpr std::uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4;
+    friend class Behaviour;
+    // A behaviour's own body of `hook` ran: it does not override it, and need not be called again.
+    void HookIsIdle(const Behaviour& behaviour, std::uint8_t hook);
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours;
+    std::vector<std::uint8_t> m_idleHooks;  // per entry of m_behaviours, the hooks it does not override
     std::vector<Ref<Behaviour>> m_pendingStarts;
     std::vector<Ref<Object>> m_destroyQueue;
     bool m_rethrow = false;

@@ -52,11 +52,13 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root) : m_clip(&clip
     grouped.reserve(m_curves.size());
     for (std::size_t i : order) grouped.push_back(m_curves[i]);
     m_curves = std::move(grouped);
+    m_slots = groups.size();
 }
 
 AnimationPose BoundClip::Sample(float time) const {
     const float clipTime = ClipTime(*m_clip, time);
     AnimationPose pose;
+    pose.reserve(m_slots);
     for (const BoundCurve& curve : m_curves) {
         GameObject* target = curve.target.Get();
         if (!target) continue;

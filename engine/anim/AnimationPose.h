@@ -36,6 +36,7 @@ private:
     };
     const AnimationClip* m_clip;
     std::vector<BoundCurve> m_curves;
+    std::size_t m_slots = 0;  // properties of objects the curves animate: the entries of a full pose
 };
 
 // Binds each clip once per animator; clip assets outlive it, as the controller holds them.

@@ -150,7 +150,7 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
     return -1;
 }
 
-void Animator::Update(float deltaTime) {
+void Animator::Advance(float deltaTime) {
     if (m_built != m_Controller) Rebuild();
     // An event handler may swap the controller; the events gathered point into this one.
     const std::shared_ptr<const AnimatorController> playing = m_built;

@@ -64,7 +64,8 @@ public:
     void SetSpeed(float speed) { m_speed = speed; }
 
     // Advances by deltaTime × speed: pending requests, state time, transitions, curves, events.
-    void Update(float deltaTime);
+    // The animation stage calls it; an animator has no per-frame script hook of its own.
+    void Advance(float deltaTime);
 
     const std::shared_ptr<const AnimatorController>& controller() const { return m_Controller; }
     // Starts every layer over in its default state.
@@ -80,8 +81,6 @@ public:
     void OnDisable() override;
 
 private:
-    // Update(float) is the animation step; the per-frame script hook stays the empty base one.
-    using Behaviour::Update;
     void Rebuild();
     const AnimatorLayerPlayer& LayerAt(int layer) const;
     AnimatorLayerPlayer& LayerAt(int layer);

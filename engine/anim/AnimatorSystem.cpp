@@ -43,7 +43,7 @@ void AnimatorSystem::AdvanceAll() {
     for (const Ref<Animator>& animator : snapshot) {
         // An event handler that throws is reported like any failing hook; the others still run.
         if (animator && animator->isActiveAndEnabled())
-            World::Get().RunHook(*animator, "animation update", [&] { animator->Update(deltaTime); });
+            World::Get().RunHook(*animator, "animation update", [&] { animator->Advance(deltaTime); });
     }
 }
 

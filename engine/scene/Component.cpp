@@ -19,6 +19,10 @@ void Behaviour::SetEnabled(bool enabled) {
     if (m_gameObject) World::Get().EnableChanged(*this);
 }
 
+void Behaviour::FixedUpdate() { World::Get().HookIsIdle(*this, World::kFixedUpdate); }
+void Behaviour::Update() { World::Get().HookIsIdle(*this, World::kUpdate); }
+void Behaviour::LateUpdate() { World::Get().HookIsIdle(*this, World::kLateUpdate); }
+
 bool Behaviour::isActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_gameObject->isTemplate();
 }

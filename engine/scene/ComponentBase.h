@@ -62,9 +62,6 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -84,6 +81,13 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    // The hooks run every frame or fixed step. These bodies run only for a behaviour that does not
+    // override them (private, so no override can call them as its base): they tell the world to
+    // stop calling them for it.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
+
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

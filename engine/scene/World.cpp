@@ -30,15 +30,30 @@ GameObject* World::CreateLive(std::string name, Transform* parent, Scene* scene)
     return object;
 }
 
+void World::MembershipChanged(const Component& component) {
+    if (component.gameObject().isTemplate()) return;  // templates are never indexed
+    for (auto& [type, index] : m_typeIndexes) index->Changed(component);
+}
+
+void World::MembershipChanged(const GameObject& object) {
+    for (const auto& c : object.components()) MembershipChanged(*c);
+}
+
 void World::Register(Component& component) {
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (!behaviour) return;
     behaviour->m_worldIndex = m_behaviours.size();
     m_behaviours.push_back(behaviour);
+    m_idleHooks.push_back(0);
+}
+
+void World::HookIsIdle(const Behaviour& behaviour, std::uint8_t hook) {
+    const std::size_t index = behaviour.m_worldIndex;
+    if (index < m_behaviours.size() && m_behaviours[index] == &behaviour) m_idleHooks[index] |= hook;
 }
 
 void World::ComponentAdded(Component& component) {
-    MembershipChanged();
+    MembershipChanged(component);
     Register(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b && component.gameObject().activeInHierarchy()) Activate(*b);
@@ -59,9 +74,9 @@ void World::Wake(GameObject& root, Scene* scene) {
         root.m_scene = scene ? scene : SceneManager::ActiveSceneForNewObjects();
         if (root.m_scene) root.m_scene->AddRoot(root);
     }
-    MembershipChanged();
     for (GameObject* go : order) {
         go->m_isTemplate = false;
+        MembershipChanged(*go);
         for (const auto& c : go->components()) Register(*c);
     }
     const bool parentActive = !root.transform().parent() || root.transform().parent()->gameObject().activeInHierarchy();
@@ -177,8 +192,8 @@ void World::DestroyComponentNow(Component& component) {
     auto& list = go.m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != list.end()) {
+        MembershipChanged(component);
         list.erase(it);
-        MembershipChanged();
     }
 }
 
@@ -224,8 +239,8 @@ void World::Free(GameObject& object) {
     for (Transform* child : children) Free(child->gameObject());
     object.transform().m_children.clear();
     const std::size_t index = object.m_worldIndex;
+    MembershipChanged(object);
     m_objects[index].reset();
-    MembershipChanged();
     m_needsCompaction = true;
 }
 
@@ -237,8 +252,16 @@ void World::EndOfFrame() {
             if (Object* o = ref.Get()) DestroyImmediate(*o);
     }
     if (!m_needsCompaction) return;
-    std::erase(m_behaviours, nullptr);
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_worldIndex = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
+        if (!m_behaviours[i]) continue;
+        m_behaviours[kept] = m_behaviours[i];
+        m_idleHooks[kept] = m_idleHooks[i];
+        m_behaviours[kept]->m_worldIndex = kept;
+        ++kept;
+    }
+    m_behaviours.resize(kept);
+    m_idleHooks.resize(kept);
     std::erase_if(m_objects, [](const auto& o) { return !o; });
     for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_worldIndex = i;
     m_needsCompaction = false;
@@ -261,10 +284,11 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachRunnable(F&& f) {
+void World::ForEachRunnable(std::uint8_t hook, F&& f) {
     // Behaviours created during the pass wait for the next frame.
     const std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (m_idleHooks[i] & hook) continue;
         Behaviour* b = m_behaviours[i];
         if (!b || !b->m_started || !b->m_enableHooksRan || !b->m_gameObject->activeInHierarchy()) continue;
         f(*b);
@@ -272,23 +296,23 @@ void World::ForEachRunnable(F&& f) {
 }
 
 void World::RunFixedUpdate() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+    ForEachRunnable(kFixedUpdate, [this](Behaviour& b) { RunHook(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
 }
 
 void World::RunUpdate() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "Update", [&] { b.Update(); }); });
+    ForEachRunnable(kUpdate, [this](Behaviour& b) { RunHook(b, "Update", [&] { b.Update(); }); });
 }
 
 void World::RunLateUpdate() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+    ForEachRunnable(kLateUpdate, [this](Behaviour& b) { RunHook(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 }
 
 void World::SendApplicationPause(bool paused) {
-    ForEachRunnable([&](Behaviour& b) { RunHook(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+    ForEachRunnable(0, [&](Behaviour& b) { RunHook(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
 }
 
 void World::SendApplicationQuit() {
-    ForEachRunnable([this](Behaviour& b) { RunHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+    ForEachRunnable(0, [this](Behaviour& b) { RunHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
 }
 
 void World::ReportHookException(const Behaviour& behaviour, const char* hook, std::exception_ptr error) {
@@ -313,11 +337,12 @@ void World::Clear() {
     m_destroyQueue.clear();
     m_pendingStarts.clear();
     m_behaviours.clear();
+    m_idleHooks.clear();
     // Objects only; no hooks run when the whole world goes.
     for (auto& o : m_objects)
         if (o) o->transform().m_children.clear();
     m_objects.clear();
-    MembershipChanged();
+    for (auto& [type, index] : m_typeIndexes) index->stale = true;
     m_needsCompaction = false;
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +37,8 @@ public:
     void EndOfFrame();
 
     void RunStarts();
+    // The frame hooks run in the order the behaviours were registered, skipping those known not to
+    // override them.
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
@@ -69,19 +70,34 @@ public:
 
 private:
     // The components of live objects that are a T, in object and component order, whatever their
-    // activity. Kept per type asked for and rebuilt only after live objects or components came or
-    // went, so that lookups made every frame do not scan the whole world.
+    // activity. Kept per type asked for and rebuilt only after a T came or went, so that lookups
+    // made every frame neither scan the whole world nor rebuild when unrelated objects come and go.
     struct TypeIndexBase {
         virtual ~TypeIndexBase() = default;
-        std::uint64_t builtAt = 0;
+        virtual void Changed(const Component& component) = 0;
+        bool stale = true;
     };
     template <class T>
     struct TypeIndex : TypeIndexBase {
         std::vector<std::pair<const GameObject*, T*>> found;
+        // Whether a component of a given most-derived type is a T: the runtime is asked once per
+        // kind of component rather than once per component.
+        std::unordered_map<const std::type_info*, bool> isT;
+        bool Is(const Component& component) {
+            const auto [known, fresh] = isT.try_emplace(&typeid(component), false);
+            if (fresh) known->second = dynamic_cast<const T*>(&component) != nullptr;
+            return known->second;
+        }
+        void Changed(const Component& component) override {
+            if (!stale && Is(component)) stale = true;
+        }
     };
     template <class T>
     const TypeIndex<T>& IndexOf() const;
-    void MembershipChanged() { ++m_membership; }
+    // Tells the indexes that a live component, or every component of a live object, is about to
+    // join or leave the world.
+    void MembershipChanged(const Component& component);
+    void MembershipChanged(const GameObject& object);
 
     template <class T, class F>
     void ForEachLive(bool includeInactive, F&& visit) const;
@@ -93,16 +109,23 @@ private:
     void DestroyComponentNow(Component& component);
     void Free(GameObject& object);
     template <class F>
-    void ForEachRunnable(F&& f);
+    void ForEachRunnable(std::uint8_t hook, F&& f);
+
+    // Frame hooks, as bits of the behaviours' idle hooks.
+    static constexpr std::uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4;
+    friend class Behaviour;
+    // A behaviour's own body of `hook` ran: it does not override it, and need not be called again.
+    void HookIsIdle(const Behaviour& behaviour, std::uint8_t hook);
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours;
+    std::vector<std::uint8_t> m_idleHooks;  // per entry of m_behaviours, the hooks it does not override
     std::vector<Ref<Behaviour>> m_pendingStarts;
     std::vector<Ref<Object>> m_destroyQueue;
     bool m_rethrow = false;
     bool m_needsCompaction = false;
-    std::uint64_t m_membership = 1;  // the type indexes are stale when built at an older value
-    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeIndexBase>> m_typeIndexes;
+    // By the address of the type's description: found without hashing or comparing type names.
+    mutable std::unordered_map<const std::type_info*, std::unique_ptr<TypeIndexBase>> m_typeIndexes;
 };
 
 template <class F>
@@ -116,17 +139,17 @@ void World::RunHook(Behaviour& behaviour, const char* hook, F&& call) {
 
 template <class T>
 const World::TypeIndex<T>& World::IndexOf() const {
-    std::unique_ptr<TypeIndexBase>& slot = m_typeIndexes[std::type_index(typeid(T))];
+    std::unique_ptr<TypeIndexBase>& slot = m_typeIndexes[&typeid(T)];
     if (!slot) slot = std::make_unique<TypeIndex<T>>();
     auto& index = static_cast<TypeIndex<T>&>(*slot);
-    if (index.builtAt == m_membership) return index;
+    if (!index.stale) return index;
     index.found.clear();
     for (const auto& go : m_objects) {
         if (!go || go->isTemplate()) continue;
         for (const auto& c : go->components())
-            if (auto* typed = dynamic_cast<T*>(c.get())) index.found.emplace_back(go.get(), typed);
+            if (index.Is(*c)) index.found.emplace_back(go.get(), dynamic_cast<T*>(c.get()));
     }
-    index.builtAt = m_membership;
+    index.stale = false;
     return index;
 }
 

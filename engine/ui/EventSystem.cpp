@@ -23,11 +23,6 @@ namespace {
 [[maybe_unused]] const bool s_installed =
     (PlayerLoop::SetSystem(FrameStage::UIEvents, &EventSystem::ProcessFrame), true);
 
-void LayoutTree(Transform& t) {
-    if (auto* rt = t.gameObject().GetComponent<RectTransform>()) rt->Apply();
-    for (Transform* child : t.children()) LayoutTree(*child);
-}
-
 // Draw order: parents before children, siblings in order; so the last hit is the top-most.
 void CollectGraphics(Transform& t, std::vector<Graphic*>& out) {
     if (!t.gameObject().activeInHierarchy()) return;
@@ -111,7 +106,7 @@ void EventSystem::ProcessFrame() {
     for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
         if (!canvas->isRootCanvas()) continue;
         canvas->FitToScreen();
-        LayoutTree(canvas->transform());
+        RectTransform::LayOutTree(canvas->transform());
     }
     if (EventSystem* system = current()) system->Process();
 }

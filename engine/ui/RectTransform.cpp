@@ -17,6 +17,11 @@ void RectTransform::Reflect(Fields& f) {
     f("m_SizeDelta", m_SizeDelta);
 }
 
+const Canvas* RectTransform::RootCanvas() const {
+    const auto* canvas = gameObject().GetComponent<Canvas>();
+    return canvas && canvas->isRootCanvas() ? canvas : nullptr;
+}
+
 Rect RectTransform::ParentRect() const {
     const Transform* parent = transform().parent();
     if (parent) {
@@ -26,18 +31,20 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    if (const auto* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+    if (const Canvas* canvas = RootCanvas()) {
         const Vector2 size = canvas->size();
         return Rect(-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y);
     }
-    const Rect parent = ParentRect();
+    return RectWithin(ParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
     const Vector2 size(parent.width * (m_AnchorMax.x - m_AnchorMin.x) + m_SizeDelta.x,
                        parent.height * (m_AnchorMax.y - m_AnchorMin.y) + m_SizeDelta.y);
     return Rect(-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Rect parent = ParentRect();
+Vector2 RectTransform::AnchorReference(const Rect& parent) const {
     // Where the pivot sits when the anchored position is zero, in the parent's local space.
     const float ax = m_AnchorMin.x + (m_AnchorMax.x - m_AnchorMin.x) * m_Pivot.x;
     const float ay = m_AnchorMin.y + (m_AnchorMax.y - m_AnchorMin.y) * m_Pivot.y;
@@ -57,10 +64,14 @@ void RectTransform::SetSizeWithCurrentAnchors(Vector2 size) {
 }
 
 void RectTransform::Apply() {
-    if (const auto* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return;
+    if (RootCanvas()) return;
+    ApplyWithin(ParentRect());
+}
+
+void RectTransform::ApplyWithin(const Rect& parent) {
     Transform& t = transform();
     const Vector3 local = t.localPosition();
-    const Vector2 reference = AnchorReference();
+    const Vector2 reference = AnchorReference(parent);
     if (m_written && local != m_lastWritten) {
         // Someone moved the transform itself: that placement wins.
         m_AnchoredPosition = Vector2(local.x - reference.x, local.y - reference.y);
@@ -69,6 +80,26 @@ void RectTransform::Apply() {
     if (wanted != local) t.SetLocalPosition(wanted);
     m_lastWritten = wanted;
     m_written = true;
+}
+
+void RectTransform::LayOutTree(Transform& root) {
+    auto* rt = root.gameObject().GetComponent<RectTransform>();
+    if (rt) rt->Apply();
+    LayOutChildren(root, rt ? rt->rect() : Rect(0, 0, 0, 0));
+}
+
+// Below a root canvas no element is a root canvas itself, so each rectangle follows from its
+// parent's alone.
+void RectTransform::LayOutChildren(const Transform& parent, const Rect& parentRect) {
+    for (Transform* child : parent.children()) {
+        auto* rt = child->gameObject().GetComponent<RectTransform>();
+        if (!rt) {
+            LayOutChildren(*child, Rect(0, 0, 0, 0));
+            continue;
+        }
+        rt->ApplyWithin(parentRect);
+        LayOutChildren(*child, rt->RectWithin(parentRect));
+    }
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

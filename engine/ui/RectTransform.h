@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Canvas;
+
 // Layout of a UI element inside its parent's rectangle: anchors (fractions of the parent), a pivot
 // (fraction of its own rectangle), the anchored position of the pivot and the size beyond the
 // anchors. The element's transform local position is kept in step with the anchored position, so
@@ -49,14 +51,22 @@ public:
     std::array<Vector3, 4> GetWorldCorners() const;
 
     // Re-derives the local position from the anchored position (after a parent resize) and picks up
-    // a local position that code set directly. The UI layout pass calls this, parents first.
+    // a local position that code set directly.
     void Apply();
+    // The UI layout pass over a root canvas's tree: applies every element, parents first, each in
+    // the rectangle its parent was just given, so that no element walks up its chain of parents.
+    static void LayOutTree(Transform& root);
 
     void Reflect(Fields& f) override;
 
 private:
-    Vector2 AnchorReference() const;
+    static void LayOutChildren(const Transform& parent, const Rect& parentRect);
+    // The canvas on this element when it is a root canvas, whose rectangle is the canvas's own.
+    const Canvas* RootCanvas() const;
     Rect ParentRect() const;
+    Rect RectWithin(const Rect& parent) const;
+    Vector2 AnchorReference(const Rect& parent) const;
+    void ApplyWithin(const Rect& parent);
 
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};

@@ -109,7 +109,7 @@ void UIAnimator::Awake() {
 
 void UIAnimator::Start() {
     if (!m_useFirstFrameHack) return;
-    if (engine::Animator* animator = m_animator.Get()) animator->Update(FIRST_FRAME_STEP);
+    if (engine::Animator* animator = m_animator.Get()) animator->Advance(FIRST_FRAME_STEP);
 }
 
 void UIAnimator::OnEnable() {

@@ -78,9 +78,9 @@ TEST_F(AnimatorTest, AnimationEventFiresOncePerPass) {
 
     StepSeconds(1.1f);  // passes at 0.25, 0.75; the next is due at 1.25
     EXPECT_EQ(counter->steps, 2);
-    animator->Update(0.2f);
+    animator->Advance(0.2f);
     EXPECT_EQ(counter->steps, 3);
-    animator->Update(1.6f);  // three more passes in one long step
+    animator->Advance(1.6f);  // three more passes in one long step
     EXPECT_EQ(counter->steps, 6);
 
     counter->steps = 0;
@@ -96,7 +96,7 @@ TEST_F(AnimatorTest, AnEventMaySwapTheControllerWhileLaterEventsAreStillDue) {
     Animator* animator = Animated(Controller({Layer("Base Layer", {{"Wire", clip}})}));
     clip.reset();  // the controller is now the clip's only owner
     auto* counter = root->AddComponent<StepCounter>();
-    animator->Update(0.5f);
+    animator->Advance(0.5f);
     EXPECT_EQ(counter->steps, 2) << "both events of the step ran";
     EXPECT_EQ(animator->controller(), nullptr);
 }
@@ -118,12 +118,12 @@ TEST_F(AnimatorTest, EventsPassTheirArgumentAndReportAMissingReceiver) {
                                                        {"Odd", WithEvent(0.5f, false, 0.1f, "NobodyHasThis")}})});
     Animator* animator = Animated(controller);
     auto* counter = root->AddComponent<StepCounter>();
-    animator->Update(0.2f);
+    animator->Advance(0.2f);
     EXPECT_EQ(counter->lastFoot, "left");
 
     engine::LogCapture log(true);
     animator->Play("Odd");
-    animator->Update(0.2f);
+    animator->Advance(0.2f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NobodyHasThis"));
 }
 
@@ -148,7 +148,7 @@ TEST_F(AnimatorTest, CopiesPlayTheSameControllerOnTheirOwn) {
     auto* copied = copy->GetComponent<Animator>();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->controller(), original->controller());
-    copied->Update(0.5f);
+    copied->Advance(0.5f);
     EXPECT_NEAR(copy->transform().Find("Arm")->localPosition().y, 1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(ArmY(), 0.0f) << "the original's child is not driven by the copy";
 }
@@ -156,7 +156,7 @@ TEST_F(AnimatorTest, CopiesPlayTheSameControllerOnTheirOwn) {
 TEST_F(AnimatorTest, CurveMovesOnlyTheAnimatedAxisOfTheChild) {
     Animator* animator = Animated(Controller({Layer("Base Layer", {{"Raise", RaiseArm(1.0f, false)}})}));
     arm->transform().SetLocalPosition({3.0f, 0.0f, -1.0f});
-    animator->Update(0.5f);
+    animator->Advance(0.5f);
     EXPECT_EQ(arm->transform().localPosition(), engine::Vector3(3.0f, 1.0f, -1.0f));
     EXPECT_EQ(root->transform().localPosition(), engine::Vector3::zero());
 }
@@ -171,14 +171,14 @@ TEST_F(AnimatorTest, CurvesDriveRotationScaleActivationAndRegisteredProperties) 
     engine::GameObject* hand = Create("Hand", arm);
     auto* dial = root->AddComponent<Dial>();
 
-    animator->Update(0.25f);
+    animator->Advance(0.25f);
     EXPECT_NEAR(arm->transform().localEulerAngles().y, 22.5f, 1e-3f);
     EXPECT_NEAR(arm->transform().localScale().x, 1.5f, 1e-5f);
     EXPECT_FLOAT_EQ(arm->transform().localScale().y, 1.0f);
     EXPECT_TRUE(hand->activeSelf());
     EXPECT_NEAR(dial->level, 2.5f, 1e-5f);
 
-    animator->Update(0.5f);
+    animator->Advance(0.5f);
     EXPECT_FALSE(hand->activeSelf()) << "activation switches off below one half";
 }
 
@@ -189,7 +189,7 @@ TEST_F(AnimatorTest, ScreenFadeDrivesImageAlphaAndSkipsObjectsWithoutAnImage) {
     Animator* animator = Animated(Controller({Layer("Base Layer", {{"FadeIn", fade}})}));
     auto* image = arm->AddComponent<engine::Image>();
     image->SetColor(engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
-    animator->Update(0.25f);
+    animator->Advance(0.25f);
     EXPECT_EQ(image->color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
     EXPECT_EQ(root->GetComponent<engine::Image>(), nullptr);
 }
@@ -257,10 +257,10 @@ TEST_F(AnimationAssetTest, ControllerAndClipsLoadFromContentFiles) {
     engine::GameObject* panel = Create("Panel", &animator->gameObject());
     animator->SetController(controller);
     animator->Play("DoorOpen");
-    animator->Update(0.0f);
-    animator->Update(0.25f);
+    animator->Advance(0.0f);
+    animator->Advance(0.25f);
     EXPECT_NEAR(panel->transform().localEulerAngles().y, 45.0f, 1e-3f);
-    animator->Update(0.3f);
+    animator->Advance(0.3f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("IdleDoorOpen"));
 }
 

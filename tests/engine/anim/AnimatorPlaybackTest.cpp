@@ -39,7 +39,7 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateAndShowsARequestOnlyAfterItsNextUpda
 TEST_F(AnimatorTest, ZeroUpdateAppliesAPendingPlayAtOnce) {
     Animator* animator = Animated(IdleWalkOnce());
     animator->Play("Walk", 0, 0.5f);
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
     EXPECT_NEAR(ArmY(), 1.0f, 1e-4f) << "the pose of the new state is applied in the same call";
@@ -61,8 +61,8 @@ TEST_F(AnimatorTest, NonLoopingStateReachesTheEndAndStaysThere) {
 TEST_F(AnimatorTest, LoopingStateCountsPassesInNormalizedTime) {
     Animator* animator = Animated(IdleWalkOnce());
     animator->Play("Walk");
-    animator->Update(0.0f);
-    animator->Update(2.25f);
+    animator->Advance(0.0f);
+    animator->Advance(2.25f);
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 2.25f, 1e-5f);
     EXPECT_NEAR(ArmY(), 0.5f, 1e-4f) << "the pose wraps to a quarter of the clip";
 }
@@ -70,10 +70,10 @@ TEST_F(AnimatorTest, LoopingStateCountsPassesInNormalizedTime) {
 TEST_F(AnimatorTest, ExitTimeTransitionLandsInIdleWithTheTimeLeftOver) {
     Animator* animator = Animated(IdleWalkOnce());
     animator->Play("Attack");
-    animator->Update(0.0f);
-    animator->Update(0.4f);
+    animator->Advance(0.0f);
+    animator->Advance(0.4f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Attack"));
-    animator->Update(0.2f);
+    animator->Advance(0.2f);
     const auto info = animator->GetCurrentAnimatorStateInfo(0);
     EXPECT_TRUE(info.IsName("Idle"));
     EXPECT_NEAR(info.normalizedTime, 0.1f, 1e-4f);
@@ -107,8 +107,8 @@ TEST_P(ExitTimeTransitions, LeaveAtTheExitTimeAndCarryTheTimeLeftOver) {
                                          {"Target", Clip(1.0f, true)}})});
     Animator* animator = Animated(controller);
     animator->Play("Source", 0, c.startTime);
-    animator->Update(0.0f);
-    animator->Update(c.step);
+    animator->Advance(0.0f);
+    animator->Advance(c.step);
     const auto info = animator->GetCurrentAnimatorStateInfo(0);
     EXPECT_TRUE(info.IsName(c.expectedState)) << c.label;
     EXPECT_NEAR(info.normalizedTime, c.expectedTime, 1e-4f) << c.label;
@@ -143,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExitTimeTransitions,
 TEST_F(AnimatorTest, PlayWithoutATimeKeepsAStatePlayingAndAnExplicitTimeRestartsIt) {
     Animator* animator = Animated(IdleWalkOnce());
     animator->Play("Walk");
-    animator->Update(0.0f);
-    animator->Update(0.3f);
+    animator->Advance(0.0f);
+    animator->Advance(0.3f);
     animator->Play("Walk");
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f);
     animator->Play("Walk", 0, 0.0f);
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
 }
 
@@ -158,13 +158,13 @@ TEST_F(AnimatorTest, CrossFadeBlendsTheTwoPosesAndReportsTheNextState) {
         {Layer("Base Layer", {{"Low", RaiseArm(1.0f, true, 0.0f, 0.0f)}, {"High", RaiseArm(1.0f, true, 4.0f, 4.0f)}})});
     Animator* animator = Animated(controller);
     animator->CrossFade("High", 0.5f);
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     EXPECT_TRUE(animator->IsInTransition(0));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Low"));
     EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("High"));
-    animator->Update(0.25f);
+    animator->Advance(0.25f);
     EXPECT_NEAR(ArmY(), 2.0f, 1e-4f) << "half-way through a 0.5 s fade";
-    animator->Update(0.3f);
+    animator->Advance(0.3f);
     EXPECT_FALSE(animator->IsInTransition(0));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("High"));
     EXPECT_FLOAT_EQ(ArmY(), 4.0f);
@@ -208,7 +208,7 @@ TEST_F(AnimatorTest, LayersPlayTheirOwnStates) {
     EXPECT_EQ(animator->GetLayerIndex("Face"), 1);
     animator->Play("Run");  // the first layer that has it
     animator->Play("Run", 1, 0.5f);
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).IsName("Face.Run"));
     EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(1).IsName("Body.Run"));
@@ -219,7 +219,7 @@ TEST_F(AnimatorTest, BadRequestsAreReportedWithoutChangingThePlayback) {
     Animator* animator = Animated(IdleWalkOnce());
     engine::LogCapture log(true);
     animator->Play("Swim");
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"Swim\""));
     EXPECT_THROW(animator->Play("Walk", 3), std::out_of_range);
@@ -232,7 +232,7 @@ TEST_F(AnimatorTest, ClipInfoNamesThePlayingClipAndItsLength) {
     Animator* animator = Animated(controller);
     EXPECT_TRUE(animator->GetCurrentAnimatorClipInfo(0).empty()) << "a state without a clip plays none";
     animator->Play("Instant");
-    animator->Update(0.0f);
+    animator->Advance(0.0f);
     const auto clips = animator->GetCurrentAnimatorClipInfo(0);
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(clips[0].clip, zero);
@@ -248,7 +248,7 @@ TEST_F(AnimatorTest, RefusesAControllerThatWasNeverPrepared) {
     EXPECT_THROW(animator->SetController(raw), std::logic_error);
     EXPECT_EQ(animator->layerCount(), 0);
     EXPECT_EQ(animator->controller(), nullptr);
-    EXPECT_NO_THROW(animator->Update(0.1f));
+    EXPECT_NO_THROW(animator->Advance(0.1f));
 }
 
 TEST(AnimatorHash, IsTheStandardCrc32OfTheName) {

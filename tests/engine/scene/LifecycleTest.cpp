@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "HookRecorder.h"
@@ -11,6 +14,20 @@ using engine::GameObject;
 using testing_support::HeadlessTest;
 
 namespace {
+
+// Behaviours with some of the frame hooks: none, Update alone, and LateUpdate from a base class.
+class Silent : public engine::Behaviour {};
+class UpdateOnly : public engine::Behaviour {
+public:
+    std::string label;
+    void Update() override { HookRecorder::Journal().push_back(label + ":Update"); }
+};
+class LateNoter : public engine::Behaviour {
+public:
+    std::string label;
+    void LateUpdate() override { HookRecorder::Journal().push_back(label + ":LateUpdate"); }
+};
+class LateFromItsBase : public LateNoter {};
 
 class LifecycleTest : public HeadlessTest {
 protected:
@@ -68,6 +85,47 @@ TEST_F(LifecycleTest, UpdateOrderIsCreationOrderAndNewcomersWaitForTheNextFrame)
     Step();
     const Journal next = Take();
     EXPECT_EQ(next.front(), "c:Start");
+}
+
+// Behaviours that leave a frame hook alone are not called for it again; the others keep their turn
+// in creation order while behaviours before them are destroyed and the world closes the gaps.
+TEST_F(LifecycleTest, EveryFrameHookReachesTheBehavioursThatHaveItAsTheWorldChanges) {
+    GameObject* doomed = Create("doomed");
+    doomed->AddComponent<Silent>();
+    auto update = [](GameObject* go, const std::string& label) { go->AddComponent<UpdateOnly>()->label = label; };
+    update(doomed, "u1");
+    GameObject* stays = Create("stays");
+    stays->AddComponent<LateFromItsBase>()->label = "late";
+    stays->AddComponent<Silent>();
+    update(stays, "u2");
+
+    const Journal all{"u1:Update", "u2:Update", "late:LateUpdate"};
+    const Journal afterDestroy{"u2:Update", "late:LateUpdate"};
+    const Journal withNewcomer{"u2:Update", "u3:Update", "late:LateUpdate"};
+    struct Case {
+        const char* when;
+        std::function<void()> change;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"first frame", [] {}, all},
+        {"second frame", [] {}, all},
+        {"after the destroy", [&] { engine::DestroyImmediate(doomed); }, afterDestroy},
+        {"a frame later", [] {}, afterDestroy},
+        {"newcomers' first frame",
+         [&] {
+             GameObject* late = Create("late");
+             late->AddComponent<Silent>();
+             update(late, "u3");
+         },
+         withNewcomer},
+        {"newcomers' second frame", [] {}, withNewcomer},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Step();
+        EXPECT_EQ(Take(), c.expected) << c.when;
+    }
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndReactivationDoesNotAwakeAgain) {

@@ -27,6 +27,9 @@ public:
 // A second type on the same objects: asking for one type must not disturb what is known of another.
 class OtherMarker : public engine::Behaviour {};
 
+// Found when asking for its base.
+class DerivedMarker : public Marker {};
+
 class ObjectLookupTest : public testing_support::HeadlessTest {
 protected:
     Marker* Mark(GameObject* object, const std::string& label) {
@@ -92,6 +95,36 @@ TEST_F(ObjectLookupTest, LookupsFollowObjectsAndComponentsAsTheyComeAndGo) {
     engine::ResetEngine();
     EXPECT_TRUE(Found(true).empty());
     EXPECT_EQ(engine::FindObjectOfType<OtherMarker>(true), nullptr);
+}
+
+// The indexes learn which kinds of component are a Marker as they meet them: a kind first met as
+// something else, or met in one object, must still be told right in every other object.
+TEST_F(ObjectLookupTest, LookupsOfABaseTypeFindEveryDerivedKindAsItComesAndGoes) {
+    GameObject* holder = Create("holder");
+    holder->AddComponent<OtherMarker>();
+    Mark(holder, "plain");
+    EXPECT_EQ(Found(), (Labels{"plain"}));
+
+    GameObject* parent = Create("parent");
+    GameObject* child = Create("child", parent);
+    child->AddComponent<DerivedMarker>()->label = "derived child";
+    holder->AddComponent<DerivedMarker>()->label = "derived";
+    EXPECT_EQ(Found(), (Labels{"plain", "derived", "derived child"}));
+    EXPECT_EQ(engine::FindObjectsOfType<DerivedMarker>().size(), 2u);
+
+    // Objects and components of other kinds come and go: the answer stays.
+    engine::DestroyImmediate(holder->GetComponent<OtherMarker>());
+    engine::DestroyImmediate(Create("unrelated"));
+    Create("another")->AddComponent<OtherMarker>();
+    EXPECT_EQ(Found(), (Labels{"plain", "derived", "derived child"}));
+
+    // A derived one goes with its parent, and one added by a copy arrives.
+    engine::DestroyImmediate(parent);
+    EXPECT_EQ(Found(), (Labels{"plain", "derived"}));
+    EXPECT_EQ(engine::FindObjectsOfType<DerivedMarker>().size(), 1u);
+    engine::Instantiate(*holder);
+    EXPECT_EQ(Found(), (Labels{"plain", "derived", "plain", "derived"}));
+    EXPECT_EQ(engine::FindObjectsOfType<OtherMarker>().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -195,6 +197,64 @@ TEST_F(UiEventTest, MovingTheTransformMovesTheAnchoredPosition) {
     rt->SetAnchoredPosition({25, 25});
     // Bottom-left anchor of a 500 x 1000 canvas is (-250, -500) from its centre.
     EXPECT_EQ(box->transform().localPosition(), engine::Vector3(-225, -475, 0));
+}
+
+TEST_F(UiEventTest, TheLayoutPassPlacesEveryElementInItsParentsCurrentRectangle) {
+    // A stretched panel 100 units inside the canvas, an element pinned 10 units inside its top
+    // right, a nested canvas covering the panel with an element at its top right, and an element
+    // under a plain object, whose rectangle is empty.
+    GameObject* panel = Create("panel", canvasObject);
+    auto* panelRect = panel->AddComponent<engine::RectTransform>();
+    panelRect->SetAnchorMin({0, 0});
+    panelRect->SetAnchorMax({1, 1});
+    panelRect->SetSizeDelta({-100, -100});
+    auto anchoredAt = [](GameObject* go, Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 position) {
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->SetAnchorMin(anchor);
+        rt->SetAnchorMax(anchor);
+        rt->SetPivot(pivot);
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(position);
+        return rt;
+    };
+    GameObject* corner = Create("corner", panel);
+    anchoredAt(corner, {1, 1}, {1, 1}, {50, 50}, {-10, -10});
+    GameObject* nested = Create("nested", panel);
+    auto* nestedRect = anchoredAt(nested, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    nestedRect->SetAnchorMax({1, 1});
+    nested->AddComponent<engine::Canvas>();
+    GameObject* inNested = Create("inNested", nested);
+    anchoredAt(inNested, {1, 1}, {0.5f, 0.5f}, {20, 20}, {0, 0});
+    GameObject* loose = Create("loose", Create("group", panel));
+    anchoredAt(loose, {1, 1}, {0.5f, 0.5f}, {20, 20}, {5, 5});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        engine::Vector3 corner, inNested;
+    };
+    // The 500 x 1000 canvas makes the panel 400 x 900; a square screen makes the canvas 500 x 500;
+    // then the panel shrinks to 200 x 200. Only the layout pass moves the elements inside.
+    const Case cases[] = {
+        {"first layout", [] {}, {190, 440, 0}, {200, 450, 0}},
+        {"square screen", [] { engine::Screen::SetSize(2000, 2000); }, {190, 190, 0}, {200, 200, 0}},
+        {"smaller panel",
+         [&] {
+             panelRect->SetSizeDelta({-300, -300});
+         },
+         {90, 90, 0},
+         {100, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Step();
+        for (const auto& [object, wanted] : {std::pair{corner, c.corner}, std::pair{inNested, c.inNested},
+                                             std::pair{loose, engine::Vector3(5, 5, 0)}}) {
+            const engine::Vector3 local = object->transform().localPosition();
+            EXPECT_NEAR(local.x, wanted.x, 1e-3f) << c.change << ": " << object->name();
+            EXPECT_NEAR(local.y, wanted.y, 1e-3f) << c.change << ": " << object->name();
+        }
+    }
 }
 
 }  // namespace

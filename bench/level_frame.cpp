@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ScratchDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -100,19 +101,16 @@ double Percentile(std::vector<double> sorted, double share) {
 }
 
 void BM_LevelFrame(benchmark::State& state, int level) {
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("cellbreak-bench-level-frame-" + std::to_string(level));
+    const ScratchDir dataDir("cellbreak-bench-level-frame-" + std::to_string(level));
     engine::Audio::Init(engine::AudioMode::Null);
     LevelRun run;
     for (auto _ : state) {
-        run = PlayLevel(level, dataDir);
+        run = PlayLevel(level, dataDir.path());
         double total = 0;
         for (double seconds : run.frameSeconds) total += seconds;
         state.SetIterationTime(total);
     }
     engine::Audio::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
     if (!run.result || !run.result->complete || run.frameSeconds.empty()) {
         state.SkipWithError(("level " + std::to_string(level) + " did not complete under the autoplay").c_str());
         return;

@@ -3,7 +3,6 @@
 // whole store's content.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsCodec.h"
@@ -36,29 +36,21 @@ using PXCore::Utils::JsonValue;
 // A data directory for one benchmark, removed afterwards.
 class ScratchStore {
 public:
-    ScratchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cellbreak-bench-save-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_dir = pattern;
-        }
+    ScratchStore() : m_dir("cellbreak-bench-save") {
         engine::Log::SetQuiet(true);
-        engine::PlayerPrefs::Open(m_dir);
+        engine::PlayerPrefs::Open(m_dir.path());
         m_store.Initialise(&m_project);
     }
-    ~ScratchStore() {
-        engine::PlayerPrefs::Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    ~ScratchStore() { engine::PlayerPrefs::Close(); }
     ScratchStore(const ScratchStore&) = delete;
     ScratchStore& operator=(const ScratchStore&) = delete;
 
     SaveDataManager& store() { return m_store; }
     ProjectSaveDataInterface& project() { return m_project; }
-    const std::filesystem::path& dir() const { return m_dir; }
+    const std::filesystem::path& dir() const { return m_dir.path(); }
 
 private:
-    std::filesystem::path m_dir;
+    ScratchDir m_dir;
     ProjectSaveDataInterface m_project;
     SaveDataManager m_store;
 };

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "ScratchDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Instantiate.h"
@@ -178,9 +179,8 @@ void BM_StressLevelFrame(benchmark::State& state) {
     engine::ResetEngine();
     engine::Assets::SetRoot(CELLBREAK_BENCH_ASSETS);
     engine::Audio::Init(engine::AudioMode::Null);
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "cellbreak-bench-stress-level";
-    std::filesystem::create_directories(dataDir);
-    BuildStressLevel(dataDir, state.range(0) != 0);
+    const ScratchDir dataDir("cellbreak-bench-stress-level");
+    BuildStressLevel(dataDir.path(), state.range(0) != 0);
     // Settle: the guards leave their first idle, the freeing notices are gone and the crowd runs
     // behind the player.
     for (int i = 0; i < 600; ++i) engine::PlayerLoop::Frame(kFrame);
@@ -197,8 +197,6 @@ void BM_StressLevelFrame(benchmark::State& state) {
                                        : "the same level with the cones searching but not drawn");
     engine::ResetEngine();
     engine::Audio::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
 }
 // Argument 1 is the stress frame; 0 leaves the drawing out, to show what the fans cost.
 BENCHMARK(BM_StressLevelFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ScratchDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -27,10 +28,9 @@ namespace {
 
 void BM_BuildUiDrawList(benchmark::State& state) {
     const bool flat = state.range(0) == 0;
-    engine::Assets::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "cellbreak-bench-ui";
-    std::filesystem::create_directories(data);
-    engine::PlayerPrefs::Open(data);
+    engine::Assets::SetRoot(CELLBREAK_BENCH_ASSETS);
+    const ScratchDir data("cellbreak-bench-ui");
+    engine::PlayerPrefs::Open(data.path());
     engine::GameObject* boot = engine::GameObject::Create("Bootstrap");
     boot->SetActive(false);
     boot->AddComponent<PXCore::SaveData::ProjectSaveDataInterface>();

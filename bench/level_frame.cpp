@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -101,7 +101,7 @@ double Percentile(std::vector<double> sorted, double share) {
 }
 
 void BM_LevelFrame(benchmark::State& state, int level) {
-    const ScratchDir dataDir("cellbreak-bench-level-frame-" + std::to_string(level));
+    const ScratchDir dataDir("bench-level-frame-" + std::to_string(level));
     engine::Audio::Init(engine::AudioMode::Null);
     LevelRun run;
     for (auto _ : state) {

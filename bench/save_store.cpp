@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsCodec.h"
@@ -36,7 +36,7 @@ using PXCore::Utils::JsonValue;
 // A data directory for one benchmark, removed afterwards.
 class ScratchStore {
 public:
-    ScratchStore() : m_dir("cellbreak-bench-save") {
+    ScratchStore() : m_dir("bench-save") {
         engine::Log::SetQuiet(true);
         engine::PlayerPrefs::Open(m_dir.path());
         m_store.Initialise(&m_project);

@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Instantiate.h"
@@ -179,7 +179,7 @@ void BM_StressLevelFrame(benchmark::State& state) {
     engine::ResetEngine();
     engine::Assets::SetRoot(CELLBREAK_BENCH_ASSETS);
     engine::Audio::Init(engine::AudioMode::Null);
-    const ScratchDir dataDir("cellbreak-bench-stress-level");
+    const ScratchDir dataDir("bench-stress-level");
     BuildStressLevel(dataDir.path(), state.range(0) != 0);
     // Settle: the guards leave their first idle, the freeing notices are gone and the crowd runs
     // behind the player.

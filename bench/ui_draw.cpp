@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -29,7 +29,7 @@ namespace {
 void BM_BuildUiDrawList(benchmark::State& state) {
     const bool flat = state.range(0) == 0;
     engine::Assets::SetRoot(CELLBREAK_BENCH_ASSETS);
-    const ScratchDir data("cellbreak-bench-ui");
+    const ScratchDir data("bench-ui");
     engine::PlayerPrefs::Open(data.path());
     engine::GameObject* boot = engine::GameObject::Create("Bootstrap");
     boot->SetActive(false);

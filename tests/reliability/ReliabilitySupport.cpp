@@ -6,23 +6,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace reliability {
-
-ScratchDir::ScratchDir(const std::string& purpose) {
-    std::random_device seed;
-    m_path = std::filesystem::temp_directory_path() /
-             ("cellbreak-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(m_path);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
 
 RunningProgram::RunningProgram(const std::string& arguments, const std::string& shellSetUp) {
     const std::string command =

@@ -7,21 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "support/ScratchDir.h"
+
 namespace reliability {
 
-// A private folder under the system's temporary directory, removed with everything in it.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& purpose);
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using ::ScratchDir;
 
 struct ProgramRun {
     int exitCode;        // -1 when the program did not exit normally (a crash, a signal)

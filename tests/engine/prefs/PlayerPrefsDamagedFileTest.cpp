@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ScratchDir.h"
+#include "PrefsTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsFiles.h"

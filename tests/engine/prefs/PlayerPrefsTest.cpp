@@ -14,7 +14,7 @@
 #include <ostream>
 #include <string>
 
-#include "ScratchDir.h"
+#include "PrefsTestFiles.h"
 #include "engine/core/Log.h"
 
 namespace {

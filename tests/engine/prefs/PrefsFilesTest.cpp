@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "ScratchDir.h"
+#include "PrefsTestFiles.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -212,9 +211,7 @@ TEST_F(PlayerTest, ClosesInPastTheEdgeOfItsRangeSoACrowdsNudgeDoesNotStartTheSwi
 TEST_F(PlayerTest, GivesUpAGuardItCannotGetAtAndCanBeSteeredAgain) {
     Player* player = Ready(true);
     Character* guard = SpawnGuard({0, 0, 4}, 1000.0f);
-    engine::GameObject* wall = Create("Bars");
-    wall->transform().SetPosition({0, 1, 2});
-    wall->AddComponent<engine::BoxCollider>()->SetSize({8, 2, 0.3f});
+    SpawnBars(2, 8);
     Step();
     GameplayEvents::SendPrisonerAttackEvent(guard);
     Step();

@@ -104,6 +104,12 @@ engine::Collider* PlayfieldTest::SpawnFinishLine(float z) {
     return box;
 }
 
+void PlayfieldTest::SpawnBars(float z, float width) {
+    engine::GameObject* bars = Create("Bars");
+    bars->transform().SetPosition({0, 1, z});
+    bars->AddComponent<engine::BoxCollider>()->SetSize({width, 2, 0.3f});
+}
+
 engine::Collider& PlayfieldTest::CapsuleOf(Character& character) {
     return *character.GetComponent<engine::CapsuleCollider>();
 }

@@ -56,6 +56,8 @@ protected:
     Character* SpawnGuard(const engine::Vector3& position, float health = 10.0f);
     // A trigger box tagged "FinishLine" across the level at `z`.
     engine::Collider* SpawnFinishLine(float z);
+    // Solid bars across the level at `z`, `width` wide: nothing walks through, as cell bars.
+    void SpawnBars(float z, float width);
     engine::Collider& CapsuleOf(Character& character);
 
     // Whatever screen is on top of the stack, as T.

@@ -3,7 +3,6 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -177,9 +176,7 @@ TEST_F(PrisonerTest, AFollowerHeldAtBarsGivesTheGuardUpAndFollowsAgain) {
     Step();
     ASSERT_TRUE(follower->IsState(States::FOLLOW));
     Character* guard = SpawnGuard({0, 0, 12}, 1000.0f);
-    engine::GameObject* bars = Create("Bars");
-    bars->transform().SetPosition({0, 1, 9});
-    bars->AddComponent<engine::BoxCollider>()->SetSize({30, 2, 0.3f});
+    SpawnBars(9, 30);
     Step();
     GameplayEvents::SendPrisonerAttackEvent(guard);
     Step();

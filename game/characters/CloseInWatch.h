@@ -1,5 +1,7 @@
 #pragma once
 
+class Character;
+
 // Tells a fight that has stalled (bars or a wall between the fighter and its target, or the two
 // held just at the edge of reach) from one that is going on: a fight goes on while the target
 // loses health or the fighter gets closer to it.
@@ -10,7 +12,7 @@ public:
 
     // True once, for GIVE_UP_SECONDS, `target` has lost no health and the fighter has come no
     // MIN_CLOSE_IN closer to it. Another target starts the watch again.
-    bool Stalled(const void* target, float distance, float targetHealth, float dt) {
+    bool Stalled(const Character* target, float distance, float targetHealth, float dt) {
         if (target != m_target || targetHealth != m_targetHealth || distance < m_closest - MIN_CLOSE_IN) {
             m_target = target;
             m_targetHealth = targetHealth;
@@ -24,7 +26,7 @@ public:
     void Reset() { m_target = nullptr; }
 
 private:
-    const void* m_target = nullptr;
+    const Character* m_target = nullptr;
     float m_targetHealth = 0.0f;
     float m_closest = 0.0f;
     float m_stalledFor = 0.0f;

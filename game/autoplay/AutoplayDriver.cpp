@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
@@ -42,12 +43,19 @@ constexpr float kBackOffSeconds = 0.6f;
 // The back-off leaves at this angle off straight back, to one side and then the other, so the
 // crowd in front is walked round rather than pushed into again.
 constexpr float kBackOffDegrees = 135.0f;
-// Whether a waypoint can be walked to straight is judged along a ray at this height over the
-// floor, past the characters (their bodies and limbs are on these layers in the character template).
+// Whether a waypoint can be walked to straight is judged along a ray at this height over the floor.
 constexpr float kSightHeight = 1.0f;
-constexpr int kCharacterLayers = engine::LayerMask::Of(8) | engine::LayerMask::Of(9);
 // A hold on a guard ends once the guard is this close to its point.
 constexpr float kGuardAtDistance = 1.0f;
+
+// The layers of the player's solid body and limbs: the characters, all made from one template, which a
+// line of sight passes by.
+int CharacterLayers(const ::Player& player) {
+    int layers = 0;
+    for (const engine::Collider* part : player.GetComponentsInChildren<engine::Collider>(true))
+        if (!part->isTrigger()) layers |= engine::LayerMask::Of(part->gameObject().layer());
+    return layers;
+}
 
 engine::Vector2 ScreenCentre() {
     return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
@@ -160,7 +168,7 @@ void AutoplayDriver::Steer() {
     const engine::Vector3 position = player->transform().position();
     if (m_wasOffTheJoystick) {
         m_wasOffTheJoystick = false;
-        RejoinRoute(position);
+        RejoinRoute(*player);
     }
     if (Holding()) {
         // The crowd presses on a player that stands still: it steps back to its waypoint.
@@ -200,18 +208,20 @@ void AutoplayDriver::Steer() {
     Press(direction);
 }
 
-bool AutoplayDriver::InSight(const engine::Vector3& from, const engine::Vector3& point) {
+bool AutoplayDriver::InSight(const engine::Vector3& from, const engine::Vector3& point, int passedLayers) {
     const engine::Vector3 eye = from + engine::Vector3{0, kSightHeight, 0};
     const engine::Vector3 to = point + engine::Vector3{0, kSightHeight, 0};
     const float distance = engine::Vector3::Distance(eye, to);
     if (distance <= 0.0f) return true;
     return !engine::Physics::Raycast(eye, (to - eye) / distance, distance,
-                                     engine::LayerMask::DefaultRaycastLayers & ~kCharacterLayers,
+                                     engine::LayerMask::DefaultRaycastLayers & ~passedLayers,
                                      engine::QueryTriggerInteraction::Ignore);
 }
 
-void AutoplayDriver::RejoinRoute(const engine::Vector3& position) {
-    if (m_holding || m_next >= m_route.size() || InSight(position, m_route[m_next])) return;
+void AutoplayDriver::RejoinRoute(const ::Player& player) {
+    const engine::Vector3 position = player.transform().position();
+    const int characters = CharacterLayers(player);
+    if (m_holding || m_next >= m_route.size() || InSight(position, m_route[m_next], characters)) return;
     // The walked waypoint nearest to the player that it can see; it walks on from there.
     std::optional<std::size_t> nearest;
     const auto planar = [&position](const engine::Vector3& point) {
@@ -219,7 +229,7 @@ void AutoplayDriver::RejoinRoute(const engine::Vector3& position) {
     };
     for (std::size_t i = 0; i < m_next; ++i) {
         if (nearest && planar(m_route[i]) >= planar(m_route[*nearest])) continue;
-        if (InSight(position, m_route[i])) nearest = i;
+        if (InSight(position, m_route[i], characters)) nearest = i;
     }
     if (nearest) m_next = *nearest;
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Ref.h"
 
 class Guard;
+class Player;
 
 // Plays the game the way a finger would: taps the start and continue controls, and holds a finger
 // on the touch area, moving it so the joystick steers the player along the level's route. The
@@ -54,8 +55,9 @@ private:
     engine::Vector2 BackOffDirection(engine::Vector2 towardsWaypoint) const;
     // After a fight: a chase may have carried the player where a wall stands between it and its
     // next waypoint; it walks on from the nearest waypoint already passed that it can see.
-    void RejoinRoute(const engine::Vector3& position);
-    static bool InSight(const engine::Vector3& from, const engine::Vector3& point);
+    void RejoinRoute(const ::Player& player);
+    // Whether a ray from `from` to `point` meets nothing but what is on `passedLayers`.
+    static bool InSight(const engine::Vector3& from, const engine::Vector3& point, int passedLayers);
 
     std::optional<float> m_timeLimit;
     ResultListener m_onResult;

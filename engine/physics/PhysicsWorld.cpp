@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Time.h"
@@ -22,11 +23,49 @@ using bullet::ToBt;
 
 namespace {
 
+#ifndef STATIC_SIMULATION_ISLAND_OPTIMIZATION
+#error "TouchingIslands numbers the islands as Bullet's island manager does with static objects left out"
+#endif
+
+// Bullet joins into one island any two bodies whose boxes overlap, even on layers that never
+// touch: a dead character's body, still turning, would keep the ragdoll lying across its box from
+// ever sleeping. Here only pairs that may touch join islands; as Bullet's own, otherwise.
+class TouchingIslands : public btSimulationIslandManager {
+public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* /*dispatcher*/) override {
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* object = objects[i];
+            if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(1);
+        }
+        initUnionFind(index);
+        const PhysicsWorld& physics = PhysicsWorld::Get();
+        btOverlappingPairCache& pairs = *world->getPairCache();
+        const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+        for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i, ++pair) {
+            const auto* a = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
+            if (a->mergesSimulationIslands() && b->mergesSimulationIslands() && physics.ObjectsMayTouch(*a, *b))
+                getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+        }
+    }
+};
+
 // Bullet's world, told what it cannot know: a kinematic body moves only when it is placed or
-// swept by MovePosition.
+// swept by MovePosition; bodies on layers that never touch share no island.
 class PlacedObjectsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PlacedObjectsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                       btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        // The base owns and frees its island manager; swap in ours the way it made its own.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(TouchingIslands), 16)) TouchingIslands();
+    }
 
     // A kinematic body's velocity is how far it was swept this step. One that was only placed (its
     // pose and interpolation pose agree) stands still; working that out the long way for every
@@ -320,6 +359,10 @@ void PhysicsWorld::Bind(Collider& collider, Rigidbody* body) {
         group = body ? PhysicsGroup::BodyTrigger : PhysicsGroup::StaticTrigger;
         mask = body ? PhysicsGroup::All
                     : PhysicsGroup::KinematicSolid | PhysicsGroup::DynamicSolid | PhysicsGroup::BodyTrigger;
+    } else {
+        // As Bullet marks its own static bodies: a resting body on the floor then costs no
+        // contact work until something wakes it.
+        object->setActivationState(ISLAND_SLEEPING);
     }
     m_bullet->world.addCollisionObject(object.get(), group, mask);
     binding.object = std::move(object);
@@ -633,16 +676,35 @@ void PhysicsWorld::WriteBack(const std::vector<Rigidbody*>& moved) {
         for (const Transform* t = body->transform().parent(); t; t = t->parent()) ++levels;
         return levels;
     };
-    std::vector<std::pair<int, Rigidbody*>> ordered;
+    // Besides the moved bodies, any resting dynamic body that hangs below another object: when
+    // what it hangs from moves, the simulation still holds it where it rests (a settled ragdoll
+    // under its character's body), so it is written back at its own pose, not carried along.
+    struct Entry {
+        int levels;
+        bool moved;
+        Rigidbody* body;
+    };
+    std::vector<Entry> ordered;
     ordered.reserve(moved.size());
-    for (Rigidbody* body : moved) ordered.emplace_back(depth(body), body);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [levels, body] : ordered) {
-        const btTransform& pose = body->m_binding->body->getWorldTransform();
-        body->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    for (Rigidbody* body : moved) ordered.push_back({depth(body), true, body});
+    for (Rigidbody* body : m_bodies)
+        if (!body->m_isKinematic && body->transform().parent() && !body->m_binding->body->isActive())
+            ordered.push_back({depth(body), false, body});
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Entry& a, const Entry& b) { return a.levels < b.levels; });
+    std::vector<Rigidbody*> written;
+    written.reserve(ordered.size());
+    for (const Entry& entry : ordered) {
+        RigidbodyBinding& rb = *entry.body->m_binding;
+        // Every transform was synced before the step, so a resting body's changed version means a
+        // pose written above it in this pass carried it.
+        if (!entry.moved && entry.body->transform().version() == rb.syncedVersion) continue;
+        const btTransform& pose = rb.body->getWorldTransform();
+        entry.body->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        written.push_back(entry.body);
     }
     // Only now are the versions final. The bodies' own shapes moved with them; triggers follow at the next sync.
-    for (Rigidbody* body : moved) {
+    for (Rigidbody* body : written) {
         RigidbodyBinding& rb = *body->m_binding;
         rb.syncedVersion = body->transform().version();
         for (Collider* collider : rb.solids) collider->m_binding->syncedVersion = collider->transform().version();

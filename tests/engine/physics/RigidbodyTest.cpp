@@ -248,6 +248,36 @@ TEST_F(PhysicsTest, ABodyUnderAMovingBodyKeepsItsOwnPath) {
     EXPECT_NEAR((limb->transform().position() - Vector3{0, 5, 1}).magnitude(), 0.0f, 1e-3f);
 }
 
+// A settled ragdoll under its character's body: the body goes on turning and drifting (on a layer
+// the ragdoll never touches), the part it carries lies still and sleeps.
+TEST_F(PhysicsTest, ABodyAtRestUnderAMovingBodyStaysWhereItRestsAndSleeps) {
+    constexpr int kRagdoll = 9;
+    constexpr int kCharacters = 8;
+    engine::Physics::IgnoreLayerCollision(kRagdoll, kCharacters);
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* character = Object("Character", {0, 1, 0});
+    character->SetLayer(kCharacters);
+    character->AddComponent<engine::SphereCollider>()->SetRadius(1.0f);
+    auto* characterBody = character->AddComponent<engine::Rigidbody>();
+    characterBody->SetUseGravity(false);
+    engine::GameObject* limb = Object("Limb", {0.5f, 0.25f, 0}, character);
+    limb->SetLayer(kRagdoll);
+    limb->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* limbBody = limb->AddComponent<engine::Rigidbody>();
+    StepPhysics(200);  // 4 s: both at rest, the limb inside the character's box
+    ASSERT_TRUE(limbBody->IsSleeping());
+    const Vector3 rests = limb->transform().position();
+
+    characterBody->SetAngularVelocity({0, 2, 0});
+    characterBody->SetVelocity({0.1f, 0, 0});
+    StepPhysics(150);
+
+    EXPECT_FALSE(characterBody->IsSleeping());
+    EXPECT_LT((limb->transform().position() - rests).magnitude(), 1e-4f) << "not carried round by the turning body";
+    EXPECT_TRUE(limbBody->IsSleeping()) << "no island with a body it cannot touch";
+    engine::Physics::ResetSettings();
+}
+
 TEST_F(PhysicsTest, KinematicAndStaticObjectsFollowTheirTransformWithoutPushing) {
     for (const bool kinematic : {false, true}) {
         SCOPED_TRACE(kinematic ? "kinematic" : "static");

@@ -14,6 +14,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -51,6 +52,20 @@ public:
             if (a->mergesSimulationIslands() && b->mergesSimulationIslands() && physics.ObjectsMayTouch(*a, *b))
                 getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
         }
+    }
+};
+
+// Pairs on layers that never touch are not kept at all: in a crowd most boxes that overlap are a
+// character's body and the limbs around it, which would otherwise be paired, walked and dropped
+// again every step.
+class TouchingPairsFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        return PhysicsWorld::Get().ObjectsMayTouch(*static_cast<const btCollisionObject*>(a->m_clientObject),
+                                                   *static_cast<const btCollisionObject*>(b->m_clientObject));
     }
 };
 
@@ -105,6 +120,7 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PlacedObjectsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    TouchingPairsFilter touchingPairs;
 };
 
 namespace {
@@ -140,11 +156,9 @@ btVector3 ClampLength(const btVector3& v, float maxLength) {
     return length > maxLength && length > 0 ? v * (maxLength / length) : v;
 }
 
-int LayerOf(const btCollisionObject& object) {
-    if (static_cast<BodyOwner>(object.getUserIndex()) == BodyOwner::Rigidbody)
-        return static_cast<const Rigidbody*>(object.getUserPointer())->gameObject().layer();
-    return static_cast<const Collider*>(object.getUserPointer())->gameObject().layer();
-}
+// The layer an object is filtered by rides on it: every pair test reads it, and it changes only
+// when the object's layer does (RefilterPairsIfLayersChanged).
+int LayerOf(const btCollisionObject& object) { return object.getUserIndex2(); }
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
@@ -202,6 +216,8 @@ void PhysicsWorld::StartAfresh() {
     // Static objects are few to move; their boxes are refreshed when they do.
     m_bullet->world.setForceUpdateAllAabbs(false);
     m_bullet->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
+    m_bullet->world.getPairCache()->setOverlapFilterCallback(&m_bullet->touchingPairs);
+    m_layersSeenAt = GameObject::layerChangeCount();
     m_contacts = ContactTracker();
     m_restingTreeBuiltAt = 0;
     m_syncedAtChange = ~std::uint64_t(0);
@@ -228,6 +244,7 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
     CheckLayer(layerB);
     const std::uint32_t bitA = std::uint32_t(1) << layerA;
     const std::uint32_t bitB = std::uint32_t(1) << layerB;
+    if (LayersCollide(layerA, layerB) == collide) return;
     if (collide) {
         m_layerCollides[layerA] |= bitB;
         m_layerCollides[layerB] |= bitA;
@@ -237,6 +254,22 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
     }
     m_anyLayerPairIgnored = std::any_of(m_layerCollides.begin(), m_layerCollides.end(),
                                         [](std::uint32_t row) { return row != ~std::uint32_t(0); });
+    // Pairs are kept by layer from when they were found: every entry looks for its pairs again.
+    btCollisionObjectArray& objects = m_bullet->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) m_bullet->world.refreshBroadphaseProxy(objects[i]);
+}
+
+void PhysicsWorld::RefilterPairsIfLayersChanged() {
+    if (m_layersSeenAt == GameObject::layerChangeCount()) return;
+    m_layersSeenAt = GameObject::layerChangeCount();
+    auto refilter = [this](btCollisionObject& object, const GameObject& owner) {
+        if (LayerOf(object) == owner.layer()) return;
+        object.setUserIndex2(owner.layer());
+        m_bullet->world.refreshBroadphaseProxy(&object);
+    };
+    for (Rigidbody* body : m_bodies) refilter(*body->m_binding->body, body->gameObject());
+    for (Collider* collider : m_colliders)
+        if (btCollisionObject* object = collider->m_binding->object.get()) refilter(*object, collider->gameObject());
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
@@ -364,6 +397,7 @@ void PhysicsWorld::Bind(Collider& collider, Rigidbody* body) {
         // contact work until something wakes it.
         object->setActivationState(ISLAND_SLEEPING);
     }
+    object->setUserIndex2(collider.gameObject().layer());
     m_bullet->world.addCollisionObject(object.get(), group, mask);
     binding.object = std::move(object);
 }
@@ -508,6 +542,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& body) {
     const int group = kinematic ? PhysicsGroup::KinematicSolid : PhysicsGroup::DynamicSolid;
     const int mask = kinematic ? PhysicsGroup::DynamicSolid | PhysicsGroup::StaticTrigger | PhysicsGroup::BodyTrigger
                                : PhysicsGroup::All;
+    body.m_binding->body->setUserIndex2(body.gameObject().layer());
     m_bullet->world.addRigidBody(body.m_binding->body.get(), group, mask);
 }
 
@@ -725,6 +760,7 @@ void PhysicsWorld::RebuildRestingTreeIfGrown() {
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
     SyncIfMoved();
+    RefilterPairsIfLayersChanged();
     for (Rigidbody* body : m_bodies) BeforeStep(*body, dt);
     m_bullet->world.stepSimulation(dt, 0);
     RebuildRestingTreeIfGrown();

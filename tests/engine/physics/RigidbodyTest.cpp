@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,53 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughButQueriesStillSeeThem) {
 
     engine::Physics::ResetSettings();
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(kRagdoll, kCharacters));
+}
+
+// Pairs on layers that do not touch are never kept, so a change of layers must make objects that
+// already overlap, and hold still, find each other (or let go) at the next step.
+TEST_F(PhysicsTest, LayerChangesTakeEffectOnObjectsThatAlreadyOverlap) {
+    constexpr int kRagdoll = 9;
+    constexpr int kCharacters = 10;
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject& ball)> letTouch;
+        std::function<void(engine::GameObject& ball)> keepApart;
+    };
+    const Case cases[] = {
+        {"the ball's layer changes", [](engine::GameObject& ball) { ball.SetLayer(0); },
+         [](engine::GameObject& ball) { ball.SetLayer(kRagdoll); }},
+        {"the layers' rule changes",
+         [](engine::GameObject&) { engine::Physics::IgnoreLayerCollision(kRagdoll, kCharacters, false); },
+         [](engine::GameObject&) { engine::Physics::IgnoreLayerCollision(kRagdoll, kCharacters); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ResetEngine();
+        engine::Physics::ResetSettings();
+        journal.clear();
+        engine::Physics::IgnoreLayerCollision(kRagdoll, kCharacters);
+        auto* block = Box("Block", {0, 0, 0}, {2, 2, 2});
+        block->gameObject().SetLayer(kCharacters);
+        auto* ball = Sphere("Ball", {0.5f, 0, 0}, 0.5f);  // inside the block, held still
+        ball->gameObject().SetLayer(kRagdoll);
+        auto* body = ball->gameObject().AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        Listen(*ball);
+        StepPhysics(5);
+        ASSERT_TRUE(journal.empty());
+        ASSERT_EQ(ball->transform().position(), (Vector3{0.5f, 0, 0}));
+
+        c.letTouch(ball->gameObject());
+        StepPhysics(2);
+        EXPECT_EQ(journal, (std::vector<std::string>{"Ball:CollisionEnter:Block"}));
+        EXPECT_GT(ball->transform().position().x, 0.5f) << "pushed out of the block";
+
+        c.keepApart(ball->gameObject());
+        body->SetVelocity({-4, 0, 0});
+        StepPhysics(50);
+        EXPECT_LT(ball->transform().position().x, -1.6f) << "back through the block and out";
+    }
+    engine::Physics::ResetSettings();
 }
 
 TEST_F(PhysicsTest, ABodyUnderAMovingBodyKeepsItsOwnPath) {

@@ -25,7 +25,9 @@ namespace {
 constexpr btScalar kLimitSoftness = 0.9f;
 constexpr btScalar kLimitBias = 0.6f;
 constexpr btScalar kAnchorErrorReduction = 0.8f;
-constexpr int kSolverIterations = 30;
+// Measured over many hard falls, more than this holds the limbs no closer to their anchors; and
+// every iteration is paid by each step of every limp body.
+constexpr int kSolverIterations = 18;
 
 bool UsableLimit(float degrees) { return std::isfinite(degrees) && degrees >= 0.0f && degrees <= 180.0f; }
 

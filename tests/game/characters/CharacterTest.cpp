@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/core/ui/UIAnimator.h"
 #include "game/characters/Character.h"
 #include "game/events/GameplayEvents.h"
@@ -242,6 +244,43 @@ TEST_F(CharacterTest, AKilledCharacterFallsAsOneFigure) {
 
     GameplayEvents::SendResetEvent();
     EXPECT_EQ(engine::PhysicsWorld::Get().bullet().getNumConstraints(), 0);
+}
+
+// Over the first seconds of a fall, thrown hard and spun, the limbs stay on their anchors: a few
+// millimetres on average, a few centimetres at worst.
+TEST_F(CharacterTest, AThrownRagdollKeepsItsLimbsOnTheirAnchors) {
+    auto* floor = Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    float gapSum = 0;
+    float worstSum = 0;
+    int gaps = 0;
+    constexpr int kFalls = 12;
+    for (int seed = 1; seed <= kFalls; ++seed) {
+        engine::Random::InitState(seed);
+        TestCharacter* character = Spawn();
+        character->m_ragdollPushForce = 12.0f;
+        StepPhysics(10);
+        character->Hitted(10.0f);
+        float worst = 0;
+        for (int step = 0; step < 150; ++step) {
+            StepPhysics(1);
+            for (const engine::CharacterJoint* joint : root->GetComponentsInChildren<engine::CharacterJoint>()) {
+                const engine::Vector3 own = joint->transform().TransformPoint(joint->anchor());
+                const engine::Vector3 other =
+                    joint->connectedBody()->transform().TransformPoint(joint->connectedAnchor());
+                const float gap = engine::Vector3::Distance(own, other);
+                worst = std::max(worst, gap);
+                gapSum += gap;
+                ++gaps;
+            }
+        }
+        worstSum += worst;
+        engine::World::Get().Destroy(*root);
+        Step();
+    }
+    EXPECT_LT(gapSum / gaps, 0.01f) << "mean gap";
+    EXPECT_LT(worstSum / kFalls, 0.1f) << "mean of each fall's worst gap";
 }
 
 TEST_F(CharacterTest, HearsTheGameWideNotificationsOnlyWhileActive) {

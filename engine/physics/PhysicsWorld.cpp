@@ -30,7 +30,7 @@ namespace {
 
 // Bullet joins into one island any two bodies whose boxes overlap, even on layers that never
 // touch: a dead character's body, still turning, would keep the ragdoll lying across its box from
-// ever sleeping. Here only pairs that may touch join islands; as Bullet's own, otherwise.
+// ever sleeping. Here only pairs that may touch join islands; all else is as Bullet's own.
 class TouchingIslands : public btSimulationIslandManager {
 public:
     void updateActivationState(btCollisionWorld* world, btDispatcher* /*dispatcher*/) override {
@@ -254,9 +254,12 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
     }
     m_anyLayerPairIgnored = std::any_of(m_layerCollides.begin(), m_layerCollides.end(),
                                         [](std::uint32_t row) { return row != ~std::uint32_t(0); });
-    // Pairs are kept by layer from when they were found: every entry looks for its pairs again.
+    // Pairs are kept or not by the rule when they were found: the entries on either layer look
+    // for their pairs again.
     btCollisionObjectArray& objects = m_bullet->world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) m_bullet->world.refreshBroadphaseProxy(objects[i]);
+    for (int i = 0; i < objects.size(); ++i)
+        if (LayerOf(*objects[i]) == layerA || LayerOf(*objects[i]) == layerB)
+            m_bullet->world.refreshBroadphaseProxy(objects[i]);
 }
 
 void PhysicsWorld::RefilterPairsIfLayersChanged() {

@@ -71,15 +71,14 @@ struct PhysicsWorld::Bullet {
 namespace {
 
 btTransform BodyPose(const Rigidbody& body) {
-    const Transform& t = body.transform();
-    return ToBt(t.position(), t.rotation());
+    const WorldPose pose = body.transform().worldPose();
+    return ToBt(pose.position, pose.rotation);
 }
 
 // The collider's volume sits at its centre, which scales with the object.
 btTransform ColliderPose(const Collider& collider) {
-    const Transform& t = collider.transform();
-    const Quaternion rotation = t.rotation();
-    return ToBt(t.position() + rotation * Vector3::Scale(collider.center(), t.lossyScale()), rotation);
+    const WorldPose pose = collider.transform().worldPose();
+    return ToBt(pose.position + pose.rotation * Vector3::Scale(collider.center(), pose.scale), pose.rotation);
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -548,9 +547,9 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 
 void PhysicsWorld::SyncTransforms() {
     for (Rigidbody* body : m_bodies) SyncRigidbody(*body);
-    // Rebinding on a scale change edits the list; go over a copy.
-    const std::vector<Collider*> colliders = m_colliders;
-    for (Collider* collider : colliders)
+    // Rebinding on a scale change edits the list; go over a copy (kept, so that no sync allocates).
+    m_syncing.assign(m_colliders.begin(), m_colliders.end());
+    for (Collider* collider : m_syncing)
         if (collider->m_binding) SyncCollider(*collider);
 }
 

@@ -124,6 +124,12 @@ void DropContactCache(btBroadphasePair& pair, btCollisionDispatcher& dispatcher)
 // room on every side. An animated part moves a little every frame; with a tight box each move would
 // re-sort Bullet's tree and search it for new pairs.
 constexpr btScalar kPlacedBoxRoom = 0.25f;
+// And this much more on each side the object left its last box by: the limbs of a running
+// character keep their box for a few frames instead of one or two.
+constexpr btScalar kPlacedBoxLead = 0.5f;
+// Bullet stretches the box of a dynamic body ahead of where it moved by this share of the body's
+// size, for the same reason: a body in steady motion would leave its box at every step.
+constexpr btScalar kMovingBoxLead = 0.5f;
 
 // A tree of resting objects this much larger than at its last build is built again (besides
 // growing by half): a few objects coming to rest do not warrant it.
@@ -161,6 +167,7 @@ void PhysicsWorld::StartAfresh() {
     m_bullet->world.setGravity(ToBt(m_gravity));
     // Static objects are few to move; their boxes are refreshed when they do.
     m_bullet->world.setForceUpdateAllAabbs(false);
+    m_bullet->broadphase.m_prediction = kMovingBoxLead;
     m_bullet->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
     m_contacts = ContactTracker();
     m_restingTreeBuiltAt = 0;
@@ -509,8 +516,13 @@ void PhysicsWorld::PlaceBox(btCollisionObject& object) {
         return;
     }
     if (Contains(*proxy, min, max)) return;
-    const btVector3 room(kPlacedBoxRoom, kPlacedBoxRoom, kPlacedBoxRoom);
-    m_bullet->broadphase.setAabb(proxy, min - room, max + room, &m_bullet->dispatcher);
+    btVector3 low = min;
+    btVector3 high = max;
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] -= kPlacedBoxRoom + (min[axis] < proxy->m_aabbMin[axis] ? kPlacedBoxLead : 0);
+        high[axis] += kPlacedBoxRoom + (max[axis] > proxy->m_aabbMax[axis] ? kPlacedBoxLead : 0);
+    }
+    m_bullet->broadphase.setAabb(proxy, low, high, &m_bullet->dispatcher);
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider) {

@@ -1,6 +1,7 @@
 // Costs of one physics step and of ray casts in a level-sized world: 60 static walls, 40 moving
 // capsule characters and 20 trigger volumes along a 100 m corridor; the step also with a crowd of
-// 300 characters, as a level full of freed prisoners has.
+// 300 characters, as a level full of freed prisoners has, and a frame of a crowd whose characters
+// swing six kinematic limbs each, as the game's fights have.
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PlayerLoop.h"
 
@@ -61,6 +63,36 @@ struct Level {
         for (int i = 0; i < 25; ++i) Step(i);  // land and settle
     }
 
+    // Six kinematic limbs below each character, on a layer its body does not touch, as the game's
+    // characters have.
+    void AddLimbs() {
+        constexpr int kBodyLayer = 8;
+        constexpr int kLimbLayer = 9;
+        engine::Physics::IgnoreLayerCollision(kBodyLayer, kLimbLayer);
+        for (engine::Rigidbody* character : characters) {
+            character->gameObject().SetLayer(kBodyLayer);
+            for (int i = 0; i < 6; ++i) {
+                engine::GameObject* limb = engine::GameObject::Create("Limb", &character->transform());
+                limb->SetLayer(kLimbLayer);
+                limb->transform().SetLocalPosition(
+                    {i % 2 == 0 ? -0.25f : 0.25f, 0.6f - 0.5f * static_cast<float>(i / 2), 0});
+                limb->AddComponent<engine::SphereCollider>()->SetRadius(0.12f);
+                limb->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+                limbs.push_back(&limb->transform());
+            }
+        }
+    }
+
+    // The animators' swing: every limb turns about its shoulder or hip.
+    void SwingLimbs(int tick) {
+        for (std::size_t i = 0; i < limbs.size(); ++i) {
+            const float phase = 0.3f * static_cast<float>(tick) + (i % 2 == 0 ? 0.0f : 3.14159f);
+            limbs[i]->SetLocalRotation(engine::Quaternion::Euler({40.0f * std::sin(phase), 0, 0}));
+        }
+    }
+
+    std::vector<engine::Transform*> limbs;
+
     // Characters are steered every step, as the flock and the fighters do, so none falls asleep.
     void Step(int tick) {
         for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -79,6 +111,21 @@ void BM_PhysicsStepLevel(benchmark::State& state) {
     engine::ResetEngine();
 }
 BENCHMARK(BM_PhysicsStepLevel)->Arg(40)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// A frame of a fight: the step, then the limbs swung and synced again for the queries that follow
+// (the guards' vision cones).
+void BM_PhysicsFrameLimbedCrowd(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    level.AddLimbs();
+    int tick = 100;
+    for (auto _ : state) {
+        level.Step(++tick);
+        level.SwingLimbs(tick);
+        engine::PhysicsWorld::Get().SyncIfMoved();
+    }
+    engine::ResetEngine();
+}
+BENCHMARK(BM_PhysicsFrameLimbedCrowd)->Arg(25)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast1000Level(benchmark::State& state) {
     Level level(40);

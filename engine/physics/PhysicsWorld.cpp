@@ -126,15 +126,14 @@ struct PhysicsWorld::Bullet {
 namespace {
 
 btTransform BodyPose(const Rigidbody& body) {
-    const Transform& t = body.transform();
-    return ToBt(t.position(), t.rotation());
+    const WorldPose pose = body.transform().worldPose();
+    return ToBt(pose.position, pose.rotation);
 }
 
 // The collider's volume sits at its centre, which scales with the object.
 btTransform ColliderPose(const Collider& collider) {
-    const Transform& t = collider.transform();
-    const Quaternion rotation = t.rotation();
-    return ToBt(t.position() + rotation * Vector3::Scale(collider.center(), t.lossyScale()), rotation);
+    const WorldPose pose = collider.transform().worldPose();
+    return ToBt(pose.position + pose.rotation * Vector3::Scale(collider.center(), pose.scale), pose.rotation);
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -178,6 +177,12 @@ void DropContactCache(btBroadphasePair& pair, btCollisionDispatcher& dispatcher)
 // room on every side. An animated part moves a little every frame; with a tight box each move would
 // re-sort Bullet's tree and search it for new pairs.
 constexpr btScalar kPlacedBoxRoom = 0.25f;
+// And this much more on each side the object left its last box by: the limbs of a running
+// character keep their box for a few frames instead of one or two.
+constexpr btScalar kPlacedBoxLead = 0.5f;
+// Bullet stretches the box of a dynamic body ahead of where it moved by this share of the body's
+// size, for the same reason: a body in steady motion would leave its box at every step.
+constexpr btScalar kMovingBoxLead = 0.5f;
 
 // A tree of resting objects this much larger than at its last build is built again (besides
 // growing by half): a few objects coming to rest do not warrant it.
@@ -215,6 +220,7 @@ void PhysicsWorld::StartAfresh() {
     m_bullet->world.setGravity(ToBt(m_gravity));
     // Static objects are few to move; their boxes are refreshed when they do.
     m_bullet->world.setForceUpdateAllAabbs(false);
+    m_bullet->broadphase.m_prediction = kMovingBoxLead;
     m_bullet->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
     m_bullet->world.getPairCache()->setOverlapFilterCallback(&m_bullet->touchingPairs);
     m_layersSeenAt = GameObject::layerChangeCount();
@@ -591,8 +597,13 @@ void PhysicsWorld::PlaceBox(btCollisionObject& object) {
         return;
     }
     if (Contains(*proxy, min, max)) return;
-    const btVector3 room(kPlacedBoxRoom, kPlacedBoxRoom, kPlacedBoxRoom);
-    m_bullet->broadphase.setAabb(proxy, min - room, max + room, &m_bullet->dispatcher);
+    btVector3 low = min;
+    btVector3 high = max;
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] -= kPlacedBoxRoom + (min[axis] < proxy->m_aabbMin[axis] ? kPlacedBoxLead : 0);
+        high[axis] += kPlacedBoxRoom + (max[axis] > proxy->m_aabbMax[axis] ? kPlacedBoxLead : 0);
+    }
+    m_bullet->broadphase.setAabb(proxy, low, high, &m_bullet->dispatcher);
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
@@ -629,9 +640,9 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 
 void PhysicsWorld::SyncTransforms() {
     for (Rigidbody* body : m_bodies) SyncRigidbody(*body);
-    // Rebinding on a scale change edits the list; go over a copy.
-    const std::vector<Collider*> colliders = m_colliders;
-    for (Collider* collider : colliders)
+    // Rebinding on a scale change edits the list; go over a copy (kept, so that no sync allocates).
+    m_syncing.assign(m_colliders.begin(), m_colliders.end());
+    for (Collider* collider : m_syncing)
         if (collider->m_binding) SyncCollider(*collider);
 }
 

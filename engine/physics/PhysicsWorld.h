@@ -96,6 +96,7 @@ private:
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;
+    std::vector<Collider*> m_syncing;  // SyncTransforms' copy of m_colliders
     std::vector<Rigidbody*> m_bodies;
     ContactTracker m_contacts;
     Vector3 m_gravity{0, -9.81f, 0};

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -23,6 +24,29 @@ Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() 
 
 Vector3 Transform::lossyScale() const {
     return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+}
+
+WorldPose Transform::worldPose() const {
+    // Rotations and scales are multiplied from the root down, as rotation() and lossyScale() do;
+    // an order of its own would round differently. A chain deeper than any scene's takes their walks.
+    std::array<const Transform*, 32> chain;
+    std::size_t depth = 0;
+    for (const Transform* t = this; t; t = t->m_parent) {
+        if (depth == chain.size()) return {position(), rotation(), lossyScale()};
+        chain[depth++] = t;
+    }
+    const Transform& top = *chain[depth - 1];
+    WorldPose pose{m_localPosition, top.m_localRotation, top.m_localScale};
+    for (std::size_t i = 1; i < depth; ++i) {
+        const Transform& above = *chain[i];
+        pose.position =
+            above.m_localRotation * Vector3::Scale(above.m_localScale, pose.position) + above.m_localPosition;
+    }
+    for (std::size_t i = depth - 1; i-- > 0;) {
+        pose.rotation = pose.rotation * chain[i]->m_localRotation;
+        pose.scale = Vector3::Scale(pose.scale, chain[i]->m_localScale);
+    }
+    return pose;
 }
 
 void Transform::SetPosition(const Vector3& p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }

@@ -12,6 +12,13 @@
 
 namespace engine {
 
+// Where a transform is in the world: what position(), rotation() and lossyScale() say.
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
 // Position, rotation and scale relative to the parent, and the place among the parent's children.
 // World values are derived on demand from the chain of parents.
 class Transform : public Component {
@@ -39,6 +46,8 @@ public:
     Vector3 position() const;
     Quaternion rotation() const;
     Vector3 lossyScale() const;
+    // All three from one walk up the parents, equal to the last bit to what each of them gives.
+    WorldPose worldPose() const;
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }

@@ -14,6 +14,7 @@
 #include "engine/physics/CollisionConfiguration.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -102,11 +103,16 @@ btVector3 ClampLength(const btVector3& v, float maxLength) {
     return length > maxLength && length > 0 ? v * (maxLength / length) : v;
 }
 
+// A rigidbody's Bullet object goes by the layer of the body's own object, a collider's by the collider's.
 int LayerOf(const btCollisionObject& object) {
     if (static_cast<BodyOwner>(object.getUserIndex()) == BodyOwner::Rigidbody)
         return static_cast<const Rigidbody*>(object.getUserPointer())->gameObject().layer();
     return static_cast<const Collider*>(object.getUserPointer())->gameObject().layer();
 }
+
+// The narrowphase reads the layer from the object's second user index, next to what it reads anyway,
+// instead of through the component and its object for every pair.
+void CopyLayer(btCollisionObject& object) { object.setUserIndex2(LayerOf(object)); }
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
@@ -207,9 +213,17 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
     return (m_layerCollides[layerA] >> layerB) & 1u;
 }
 
-bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject& a, const btCollisionObject& b) const {
+bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject& a, const btCollisionObject& b) {
     if (!m_anyLayerPairIgnored) return true;
-    return (m_layerCollides[LayerOf(a)] >> LayerOf(b)) & 1u;
+    if (m_layersCopiedAt != GameObject::layerChangeCount()) CopyLayers();
+    return (m_layerCollides[a.getUserIndex2()] >> b.getUserIndex2()) & 1u;
+}
+
+void PhysicsWorld::CopyLayers() {
+    for (Rigidbody* body : m_bodies) CopyLayer(*body->m_binding->body);
+    for (Collider* collider : m_colliders)
+        if (collider->m_binding && collider->m_binding->object) CopyLayer(*collider->m_binding->object);
+    m_layersCopiedAt = GameObject::layerChangeCount();
 }
 
 Rigidbody* PhysicsWorld::NearestRigidbody(const Collider& collider) const {
@@ -312,6 +326,7 @@ void PhysicsWorld::Bind(Collider& collider, Rigidbody* body) {
     object->setWorldTransform(ColliderPose(collider));
     object->setUserPointer(&collider);
     object->setUserIndex(static_cast<int>(BodyOwner::Collider));
+    CopyLayer(*object);
     int group = PhysicsGroup::StaticSolid;
     int mask = PhysicsGroup::DynamicSolid | PhysicsGroup::BodyTrigger;
     if (collider.isTrigger()) {
@@ -384,6 +399,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
     rb.body = std::make_unique<btRigidBody>(info);
     rb.body->setUserPointer(&body);
     rb.body->setUserIndex(static_cast<int>(BodyOwner::Rigidbody));
+    CopyLayer(*rb.body);
     const btTransform pose = BodyPose(body);
     rb.body->setWorldTransform(pose);
     rb.body->setInterpolationWorldTransform(pose);

@@ -58,7 +58,7 @@ public:
     void SetLayersCollide(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
     // Whether the two objects may touch by their layers (a rigidbody goes by its own object's layer).
-    bool ObjectsMayTouch(const btCollisionObject& a, const btCollisionObject& b) const;
+    bool ObjectsMayTouch(const btCollisionObject& a, const btCollisionObject& b);
 
     Vector3 gravity() const { return m_gravity; }
     void SetGravity(const Vector3& gravity);
@@ -91,6 +91,8 @@ private:
     bool AfterStep(Rigidbody& body);
     void WriteBack(const std::vector<Rigidbody*>& moved);
     void RebuildRestingTreeIfGrown();
+    // Copies every object's layer into its Bullet object, where the narrowphase reads it.
+    void CopyLayers();
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;
@@ -99,7 +101,8 @@ private:
     Vector3 m_gravity{0, -9.81f, 0};
     std::array<std::uint32_t, 32> m_layerCollides;  // bit b of row a: layers a and b touch
     bool m_anyLayerPairIgnored = false;
-    int m_restingTreeBuiltAt = 0;  // leaves of Bullet's tree of resting objects when last built
+    std::uint64_t m_layersCopiedAt = 0;  // GameObject::layerChangeCount() when layers were last copied
+    int m_restingTreeBuiltAt = 0;        // leaves of Bullet's tree of resting objects when last built
     std::uint64_t m_syncedAtChange = ~std::uint64_t(0);
     bool m_usedSinceFresh = false;  // an object came in since Bullet's world was last built
 };

@@ -20,6 +20,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
+    if (layer != m_layer) ++s_layerChangeCount;
     m_layer = layer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ public:
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void SetLayer(int layer);
+    // Goes up whenever any object's layer changes, so that copies of layers know to look again.
+    static std::uint64_t layerChangeCount() { return s_layerChangeCount; }
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -70,6 +73,7 @@ private:
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
+    static inline std::uint64_t s_layerChangeCount = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_isTemplate = true;

@@ -231,6 +231,30 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughButQueriesStillSeeThem) {
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(kRagdoll, kCharacters));
 }
 
+TEST_F(PhysicsTest, ABodyMovedToAnIgnoredLayerFallsThroughAndBackStopsAgain) {
+    constexpr int kRagdoll = 9;
+    constexpr int kCharacters = 10;
+    engine::Physics::IgnoreLayerCollision(kRagdoll, kCharacters);
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor->gameObject().SetLayer(kCharacters);
+    Box("Ledge", {0, -5.5f, 0}, {10, 1, 10})->gameObject().SetLayer(kCharacters);
+    auto* part = Sphere("Part", {0, 0.25f, 0}, 0.25f);
+    part->gameObject().SetLayer(kCharacters);
+    part->gameObject().AddComponent<engine::Rigidbody>();
+
+    StepPhysics(20);
+    EXPECT_NEAR(part->transform().position().y, 0.25f, 0.02f);  // resting on the floor
+
+    part->gameObject().SetLayer(kRagdoll);
+    StepPhysics(30);
+    EXPECT_LT(part->transform().position().y, -1.0f);  // through the floor
+
+    part->gameObject().SetLayer(kCharacters);
+    StepPhysics(100);
+    EXPECT_NEAR(part->transform().position().y, -4.75f, 0.02f);  // caught by the ledge
+    engine::Physics::ResetSettings();
+}
+
 TEST_F(PhysicsTest, ABodyUnderAMovingBodyKeepsItsOwnPath) {
     engine::GameObject* character = Object("Character", {0, 0, 0});
     engine::GameObject* limb = Object("Limb", {0, 5, 0}, character);

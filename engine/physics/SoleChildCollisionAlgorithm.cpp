@@ -14,9 +14,11 @@ const btCompoundShape& CompoundOf(const btCollisionObjectWrapper* wrap) {
 
 bool HasChild(const btCollisionObjectWrapper* compound) { return CompoundOf(compound).getNumChildShapes() > 0; }
 
+}  // namespace
+
 // A compound's first child where the compound stands, wrapped as Bullet's compound algorithm hands
 // a child on, with its box.
-class PlacedChild {
+class SoleChildCollisionAlgorithm::PlacedChild {
 public:
     explicit PlacedChild(const btCollisionObjectWrapper* compound)
         : m_childPose(CompoundOf(compound).getChildTransform(0)),
@@ -50,19 +52,21 @@ private:
     btVector3 m_max;
 };
 
+namespace {
+
 // Puts the child in its compound's place in the result while contacts are made, and tags the points
 // with its index.
 class StandIn {
 public:
-    StandIn(btManifoldResult& result, const PlacedChild& child) : m_result(result) {
-        m_onBody0 = result.getBody0Internal() == child.wrap()->getCollisionObject();
+    StandIn(btManifoldResult& result, const btCollisionObjectWrapper* child) : m_result(result) {
+        m_onBody0 = result.getBody0Internal() == child->getCollisionObject();
         if (m_onBody0) {
             m_replaced = result.getBody0Wrap();
-            result.setBody0Wrap(child.wrap());
+            result.setBody0Wrap(child);
             result.setShapeIdentifiersA(-1, 0);
         } else {
             m_replaced = result.getBody1Wrap();
-            result.setBody1Wrap(child.wrap());
+            result.setBody1Wrap(child);
             result.setShapeIdentifiersB(-1, 0);
         }
     }
@@ -127,21 +131,14 @@ void SoleChildCollisionAlgorithm::processCollision(const btCollisionObjectWrappe
 void SoleChildCollisionAlgorithm::ProcessOneCompound(const btCollisionObjectWrapper* compound,
                                                      const btCollisionObjectWrapper* other, int& revision,
                                                      const btDispatcherInfo& info, btManifoldResult* result) {
-    if (CompoundOf(compound).getUpdateRevision() != revision) {
-        revision = CompoundOf(compound).getUpdateRevision();
+    if (ChildrenChanged(compound, revision)) {
         DropShapesAlgorithm();
         if (HasChild(compound)) CreateShapesAlgorithm(PlacedChild(compound).wrap(), other);
     }
     if (!HasChild(compound)) return;
     RefreshContacts(result);
     const PlacedChild child(compound);
-    if (!child.BoxMeets(other)) {
-        DropShapesAlgorithm();
-        return;
-    }
-    if (!m_shapes) CreateShapesAlgorithm(child.wrap(), other);
-    const StandIn standIn(*result, child);
-    m_shapes->processCollision(child.wrap(), other, info, result);
+    CollideChild(child, other, child.BoxMeets(other), info, result);
 }
 
 // As Bullet nests it: the first compound's child against the second compound, then, inside, the
@@ -149,8 +146,7 @@ void SoleChildCollisionAlgorithm::ProcessOneCompound(const btCollisionObjectWrap
 void SoleChildCollisionAlgorithm::ProcessTwoCompounds(const btCollisionObjectWrapper* first,
                                                       const btCollisionObjectWrapper* second,
                                                       const btDispatcherInfo& info, btManifoldResult* result) {
-    if (CompoundOf(first).getUpdateRevision() != m_revisions[0]) {
-        m_revisions[0] = CompoundOf(first).getUpdateRevision();
+    if (ChildrenChanged(first, m_revisions[0])) {
         DropShapesAlgorithm();
         m_nestedAlive = false;
         if (HasChild(first)) StartNested(PlacedChild(first).wrap(), second);
@@ -164,21 +160,33 @@ void SoleChildCollisionAlgorithm::ProcessTwoCompounds(const btCollisionObjectWra
         return;
     }
     if (!m_nestedAlive) StartNested(firstChild.wrap(), second);
-    const StandIn firstStandIn(*result, firstChild);
-    if (CompoundOf(second).getUpdateRevision() != m_revisions[1]) {
-        m_revisions[1] = CompoundOf(second).getUpdateRevision();
+    const StandIn firstStandIn(*result, firstChild.wrap());
+    if (ChildrenChanged(second, m_revisions[1])) {
         DropShapesAlgorithm();
         if (HasChild(second)) CreateShapesAlgorithm(PlacedChild(second).wrap(), firstChild.wrap());
     }
     if (!HasChild(second)) return;
     const PlacedChild secondChild(second);
-    if (!secondChild.BoxMeets(firstChild)) {
+    CollideChild(secondChild, firstChild.wrap(), secondChild.BoxMeets(firstChild), info, result);
+}
+
+// The shapes' algorithm is dropped as soon as the boxes part, and made again when they meet.
+void SoleChildCollisionAlgorithm::CollideChild(const PlacedChild& child, const btCollisionObjectWrapper* other,
+                                               bool boxesMeet, const btDispatcherInfo& info, btManifoldResult* result) {
+    if (!boxesMeet) {
         DropShapesAlgorithm();
         return;
     }
-    if (!m_shapes) CreateShapesAlgorithm(secondChild.wrap(), firstChild.wrap());
-    const StandIn secondStandIn(*result, secondChild);
-    m_shapes->processCollision(secondChild.wrap(), firstChild.wrap(), info, result);
+    if (!m_shapes) CreateShapesAlgorithm(child.wrap(), other);
+    const StandIn standIn(*result, child.wrap());
+    m_shapes->processCollision(child.wrap(), other, info, result);
+}
+
+bool SoleChildCollisionAlgorithm::ChildrenChanged(const btCollisionObjectWrapper* compound, int& revision) {
+    const int now = CompoundOf(compound).getUpdateRevision();
+    if (now == revision) return false;
+    revision = now;
+    return true;
 }
 
 void SoleChildCollisionAlgorithm::StartNested(const btCollisionObjectWrapper* firstChild,

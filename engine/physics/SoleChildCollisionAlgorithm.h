@@ -47,12 +47,18 @@ public:
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
 private:
+    class PlacedChild;
+
     void ProcessOneCompound(const btCollisionObjectWrapper* compound, const btCollisionObjectWrapper* other,
                             int& revision, const btDispatcherInfo& info, btManifoldResult* result);
     void ProcessTwoCompounds(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
                              const btDispatcherInfo& info, btManifoldResult* result);
     // Between two compounds Bullet keeps an algorithm per child of the first against the second,
     // and that one keeps the algorithm for the shapes.
+    void CollideChild(const PlacedChild& child, const btCollisionObjectWrapper* other, bool boxesMeet,
+                      const btDispatcherInfo& info, btManifoldResult* result);
+    // Whether the compound's children changed since `revision`, which it brings up to date.
+    static bool ChildrenChanged(const btCollisionObjectWrapper* compound, int& revision);
     void StartNested(const btCollisionObjectWrapper* firstChild, const btCollisionObjectWrapper* second);
     void RefreshContacts(btManifoldResult* result);
     void CreateShapesAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);

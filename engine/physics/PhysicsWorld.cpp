@@ -12,6 +12,7 @@
 #include "engine/physics/Bindings.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/CollisionConfiguration.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -115,7 +116,7 @@ public:
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    CollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -104,9 +104,8 @@ private:
     bool m_anyLayerPairIgnored = false;
     int m_restingTreeBuiltAt = 0;  // leaves of Bullet's tree of resting objects when last built
     std::uint64_t m_syncedAtChange = ~std::uint64_t(0);
-    bool m_usedSinceFresh = false;
-    std::uint64_t m_layersSeenAt =
-        0;  // GameObject::layerChangeCount() when layers were last checked  // an object came in since Bullet's world was last built
+    bool m_usedSinceFresh = false;     // an object came in since Bullet's world was last built
+    std::uint64_t m_layersSeenAt = 0;  // GameObject::layerChangeCount() when layers were last checked
 };
 
 }  // namespace engine

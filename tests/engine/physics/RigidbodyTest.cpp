@@ -60,6 +60,54 @@ TEST_F(PhysicsTest, DynamicMovePositionStopsAtAWall) {
     EXPECT_LT(body->velocity().magnitude(), 0.5f);
 }
 
+// A character's capsule, its collider centred on the object or raised so that the object stands at its feet.
+TEST_F(PhysicsTest, ACapsuleStandsStillOnTheFloorWhereverItsColliderSits) {
+    const struct {
+        const char* what;
+        Vector3 centre;
+        float restingY;  // of the object, the capsule's bottom on the floor's top at y = 0
+    } cases[] = {
+        {"centred", {0, 0, 0}, 0.5f},
+        {"raised by half its height", {0, 0.5f, 0}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ResetEngine();
+        journal.clear();
+        Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+        auto* body = Capsule("Character", {0.3f, c.restingY + 0.02f, -0.2f});
+        body->GetComponent<engine::CapsuleCollider>()->SetCenter(c.centre);
+        body->SetFreezeRotation(true, true, true);
+        Listen(*body);
+
+        StepPhysics(150);
+
+        const Vector3 at = body->transform().position();
+        EXPECT_NEAR(at.y, c.restingY, 0.01f);
+        EXPECT_NEAR(at.x, 0.3f, 1e-3f);
+        EXPECT_NEAR(at.z, -0.2f, 1e-3f);
+        EXPECT_LT(body->velocity().magnitude(), 0.05f);
+        EXPECT_EQ(journal, std::vector<std::string>{"Character:CollisionEnter:Floor"});
+    }
+}
+
+TEST_F(PhysicsTest, ACapsuleDrivenIntoAWallStopsAtItsFace) {
+    Box("Wall", {2, 0, 0}, {1, 4, 4});
+    auto* body = Capsule("Character", {0, 0, 0});
+    body->SetUseGravity(false);
+    body->SetFreezeRotation(true, true, true);
+
+    for (int i = 0; i < 50; ++i) {
+        body->MovePosition(body->position() + Vector3{0.1f, 0, 0});  // 5 m/s into the wall
+        StepPhysics(1);
+    }
+
+    // The wall's face is at x = 1.5 and the capsule's radius 0.25.
+    EXPECT_NEAR(body->transform().position().x, 1.25f, 0.05f);
+    EXPECT_NEAR(body->transform().position().y, 0.0f, 1e-3f);
+    EXPECT_LT(body->velocity().magnitude(), 0.5f);
+}
+
 TEST_F(PhysicsTest, DynamicMovePositionLeavesNoDriftOnceItStops) {
     auto* runner = Sphere("Runner", {0, 0, 0}, 0.5f);
     auto* body = runner->gameObject().AddComponent<engine::Rigidbody>();
@@ -276,6 +324,30 @@ TEST_F(PhysicsTest, LayerChangesTakeEffectOnObjectsThatAlreadyOverlap) {
         StepPhysics(50);
         EXPECT_LT(ball->transform().position().x, -1.6f) << "back through the block and out";
     }
+    engine::Physics::ResetSettings();
+}
+
+TEST_F(PhysicsTest, ABodyMovedToAnIgnoredLayerFallsThroughAndBackStopsAgain) {
+    constexpr int kRagdoll = 9;
+    constexpr int kCharacters = 10;
+    engine::Physics::IgnoreLayerCollision(kRagdoll, kCharacters);
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor->gameObject().SetLayer(kCharacters);
+    Box("Ledge", {0, -5.5f, 0}, {10, 1, 10})->gameObject().SetLayer(kCharacters);
+    auto* part = Sphere("Part", {0, 0.25f, 0}, 0.25f);
+    part->gameObject().SetLayer(kCharacters);
+    part->gameObject().AddComponent<engine::Rigidbody>();
+
+    StepPhysics(20);
+    EXPECT_NEAR(part->transform().position().y, 0.25f, 0.02f);  // resting on the floor
+
+    part->gameObject().SetLayer(kRagdoll);
+    StepPhysics(30);
+    EXPECT_LT(part->transform().position().y, -1.0f);  // through the floor
+
+    part->gameObject().SetLayer(kCharacters);
+    StepPhysics(100);
+    EXPECT_NEAR(part->transform().position().y, -4.75f, 0.02f);  // caught by the ledge
     engine::Physics::ResetSettings();
 }
 

@@ -181,8 +181,8 @@ constexpr btScalar kPlacedBoxRoom = 0.25f;
 // And this much more on each side the object left its last box by: the limbs of a running
 // character keep their box for a few frames instead of one or two.
 constexpr btScalar kPlacedBoxLead = 0.5f;
-// Bullet stretches the box of a dynamic body ahead of where it moved by this share of the body's
-// size, for the same reason: a body in steady motion would leave its box at every step.
+// Bullet stretches the tree's box of whatever moved ahead of it by this share of its size, for the
+// same reason: a dynamic body in steady motion would otherwise leave its box at every step.
 constexpr btScalar kMovingBoxLead = 0.5f;
 
 // A tree of resting objects this much larger than at its last build is built again (besides

@@ -398,6 +398,28 @@ TEST_F(PhysicsTest, ABodyAtRestUnderAMovingBodyStaysWhereItRestsAndSleeps) {
     engine::Physics::ResetSettings();
 }
 
+TEST_F(PhysicsTest, ABodysOwnColliderTakesANewScaleOfItsObjectOrOfAParent) {
+    for (const bool parentScaled : {false, true}) {
+        SCOPED_TRACE(parentScaled ? "parent scaled" : "own object scaled");
+        engine::ResetEngine();
+        engine::GameObject* holder = Object("Holder", {0, 0, 0});
+        engine::GameObject* ball = Object("Ball", {0, 0, 0}, holder);
+        ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+        ball->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        StepPhysics(1);
+        auto before = engine::Physics::Raycast({5, 0, 0}, {-1, 0, 0});
+        ASSERT_TRUE(before);
+        EXPECT_NEAR(before->distance, 4.5f, 1e-3f);
+
+        (parentScaled ? holder : ball)->transform().SetLocalScale({2, 2, 2});
+        auto after = engine::Physics::Raycast({5, 0, 0}, {-1, 0, 0});
+        ASSERT_TRUE(after);
+        EXPECT_NEAR(after->distance, 4.0f, 1e-3f);
+        StepPhysics(1);
+        EXPECT_NEAR(engine::Physics::Raycast({5, 0, 0}, {-1, 0, 0})->distance, 4.0f, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, KinematicAndStaticObjectsFollowTheirTransformWithoutPushing) {
     for (const bool kinematic : {false, true}) {
         SCOPED_TRACE(kinematic ? "kinematic" : "static");

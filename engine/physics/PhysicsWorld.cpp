@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Time.h"
@@ -25,40 +24,10 @@ using bullet::ToBt;
 
 namespace {
 
-#ifndef STATIC_SIMULATION_ISLAND_OPTIMIZATION
-#error "TouchingIslands numbers the islands as Bullet's island manager does with static objects left out"
-#endif
-
-// Bullet joins into one island any two bodies whose boxes overlap, even on layers that never
-// touch: a dead character's body, still turning, would keep the ragdoll lying across its box from
-// ever sleeping. Here only pairs that may touch join islands; all else is as Bullet's own.
-class TouchingIslands : public btSimulationIslandManager {
-public:
-    void updateActivationState(btCollisionWorld* world, btDispatcher* /*dispatcher*/) override {
-        btCollisionObjectArray& objects = world->getCollisionObjectArray();
-        int index = 0;
-        for (int i = 0; i < objects.size(); ++i) {
-            btCollisionObject* object = objects[i];
-            if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
-            object->setCompanionId(-1);
-            object->setHitFraction(1);
-        }
-        initUnionFind(index);
-        const PhysicsWorld& physics = PhysicsWorld::Get();
-        btOverlappingPairCache& pairs = *world->getPairCache();
-        const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
-        for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i, ++pair) {
-            const auto* a = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
-            const auto* b = static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
-            if (a->mergesSimulationIslands() && b->mergesSimulationIslands() && physics.ObjectsMayTouch(*a, *b))
-                getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
-        }
-    }
-};
-
 // Pairs on layers that never touch are not kept at all: in a crowd most boxes that overlap are a
 // character's body and the limbs around it, which would otherwise be paired, walked and dropped
-// again every step.
+// again every step, and would join into one simulation island bodies that never touch (a dead
+// character's body, still turning, would keep the ragdoll lying across its box from sleeping).
 class TouchingPairsFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -71,17 +40,10 @@ public:
 };
 
 // Bullet's world, told what it cannot know: a kinematic body moves only when it is placed or
-// swept by MovePosition; bodies on layers that never touch share no island.
+// swept by MovePosition.
 class PlacedObjectsWorld : public btDiscreteDynamicsWorld {
 public:
-    PlacedObjectsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                       btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
-        // The base owns and frees its island manager; swap in ours the way it made its own.
-        m_islandManager->~btSimulationIslandManager();
-        btAlignedFree(m_islandManager);
-        m_islandManager = new (btAlignedAlloc(sizeof(TouchingIslands), 16)) TouchingIslands();
-    }
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     // A kinematic body's velocity is how far it was swept this step. One that was only placed (its
     // pose and interpolation pose agree) stands still; working that out the long way for every
@@ -328,16 +290,16 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
                                 const btDispatcherInfo& info) {
     const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    PhysicsWorld& world = Get();
-    const bool mayTouch = world.ObjectsMayTouch(a, b);
-    if (mayTouch && !IsTrigger(a) && !IsTrigger(b)) {
+    // Only pairs whose layers touch are in the cache (TouchingPairsFilter).
+    if (!IsTrigger(a) && !IsTrigger(b)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
-    // No contact cache (one from before is dropped): pairs on layers that do not touch get no
-    // contacts, and a trigger asks only whether volumes overlap, not for points or depths.
+    // No contact cache (one from before is dropped): a trigger asks only whether volumes overlap,
+    // not for points or depths.
     DropContactCache(pair, dispatcher);
-    if (mayTouch && dispatcher.needsCollision(&a, &b)) world.m_contacts.TestTriggerPair(a, b, world);
+    PhysicsWorld& world = Get();
+    if (dispatcher.needsCollision(&a, &b)) world.m_contacts.TestTriggerPair(a, b, world);
 }
 
 // --- colliders ---------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -63,8 +62,7 @@ void ContactTracker::TestTriggerPair(const btCollisionObject& a, const btCollisi
 }
 
 void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld& world) {
-    ColliderPairs overlaps = std::exchange(m_found, ColliderPairs());
-    ColliderPairs touching;
+    m_touching.Clear();
     std::vector<Touch> touches;  // new this step
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -87,24 +85,22 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher, const PhysicsWorld&
             pointSum += (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5);
             normalSum += point.m_normalWorldOnB;
         }
-        const ColliderPair pair{a, b, Ref<Collider>(a), Ref<Collider>(b)};
-        if (closest <= kTouchDistance && touching.Add(pair)) {
-            if (!m_touches.Contains(pair)) {
-                touches.push_back(Touch{pair, bullet::FromBt(pointSum / btScalar(contacts)),
-                                        bullet::FromBt(normalSum.safeNormalize()), world.VelocityBeforeStep(*a),
-                                        world.VelocityBeforeStep(*b)});
-            }
+        if (closest <= kTouchDistance && m_touching.Add(a, b) && !m_touches.Contains(a, b)) {
+            touches.push_back(Touch{m_touching.pairs().back(), bullet::FromBt(pointSum / btScalar(contacts)),
+                                    bullet::FromBt(normalSum.safeNormalize()), world.VelocityBeforeStep(*a),
+                                    world.VelocityBeforeStep(*b)});
         }
     }
 
     std::vector<ColliderPair> exits;
     for (const ColliderPair& pair : m_triggers.pairs())
-        if (!overlaps.Contains(pair)) exits.push_back(pair);
+        if (!m_found.Contains(pair)) exits.push_back(pair);
     std::vector<ColliderPair> enters;
-    for (const ColliderPair& pair : overlaps.pairs())
+    for (const ColliderPair& pair : m_found.pairs())
         if (!m_triggers.Contains(pair)) enters.push_back(pair);
-    m_triggers = std::move(overlaps);
-    m_touches = std::move(touching);
+    m_triggers.Swap(m_found);
+    m_found.Clear();
+    m_touches.Swap(m_touching);
 
     // Callbacks may switch objects off or destroy them; each call checks its pair still stands.
     for (const ColliderPair& pair : exits) DeliverTrigger(pair, false);

@@ -41,6 +41,7 @@ private:
     ColliderPairs m_found;     // trigger overlaps met in the step being run
     ColliderPairs m_triggers;  // trigger overlaps
     ColliderPairs m_touches;   // solid contacts
+    ColliderPairs m_touching;  // solid contacts of the step being scanned
 };
 
 }  // namespace engine

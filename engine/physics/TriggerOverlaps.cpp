@@ -42,8 +42,7 @@ void FindTriggerOverlaps(const btCollisionObject& a, const btCollisionObject& b,
     if (bodyA && bodyA == BodyOf(b, world)) return;
     ForEachVolume(a, world, [&](Collider& colliderA, const btCollisionShape& shapeA, const btTransform& poseA) {
         ForEachVolume(b, world, [&](Collider& colliderB, const btCollisionShape& shapeB, const btTransform& poseB) {
-            if (ShapesOverlap(shapeA, poseA, shapeB, poseB))
-                found.Add(ColliderPair{&colliderA, &colliderB, Ref<Collider>(&colliderA), Ref<Collider>(&colliderB)});
+            if (ShapesOverlap(shapeA, poseA, shapeB, poseB)) found.Add(&colliderA, &colliderB);
         });
     });
 }

@@ -10,6 +10,7 @@ namespace engine {
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 
 GameObject::~GameObject() {
+    ++s_componentChangeCount;
     // Components go in reverse order so that the transform, first in the list, goes last.
     while (!m_components.empty()) m_components.pop_back();
 }
@@ -41,6 +42,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
+    ++s_componentChangeCount;
     if (!m_isTemplate) World::Get().ComponentAdded(*raw);
     return raw;
 }

@@ -60,6 +60,9 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Increases whenever any object gains or loses a component, or is destroyed: while it stands
+    // still, every component found on an object is still there, and nothing else is.
+    static std::uint64_t componentChangeCount() { return s_componentChangeCount; }
 
 private:
     friend class World;
@@ -74,6 +77,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     static inline std::uint64_t s_layerChangeCount = 0;
+    static inline std::uint64_t s_componentChangeCount = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_isTemplate = true;

@@ -187,6 +187,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    ++s_parentingVersion;
     Touch();
 }
 

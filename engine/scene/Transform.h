@@ -92,8 +92,9 @@ public:
     // Increases on every change of this transform's local values or of any ancestor's.
     // Physics and renderers compare it to know when to resync.
     std::uint64_t version() const;
-    // Increases whenever any transform gets another parent: while it stands still, whatever hangs
-    // above an object is what hung there before.
+    // Increases whenever any transform gets another parent or another place among its siblings:
+    // while it stands still, whatever hangs above an object is what hung there before, and every
+    // transform's children are the same, in the same order.
     static std::uint64_t parentingVersion();
     // Increases on every change of any transform: while it stands still, nothing has moved.
     static std::uint64_t changeCount() { return s_changeCount; }

@@ -194,6 +194,7 @@ void World::DestroyComponentNow(Component& component) {
     if (it != list.end()) {
         MembershipChanged(component);
         list.erase(it);
+        ++GameObject::s_componentChangeCount;
     }
 }
 

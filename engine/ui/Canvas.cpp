@@ -36,7 +36,7 @@ bool Canvas::isRootCanvas() const {
 
 float Canvas::scaleFactor() const {
     if (m_RenderMode == RenderMode::WorldSpace) return 1.0f;
-    const auto* scaler = gameObject().GetComponent<CanvasScaler>();
+    const auto* scaler = m_scaler.Get(gameObject());
     const Rect view = Screen::gameView();
     return scaler ? scaler->ScaleFactorFor(view.width, view.height) : 1.0f;
 }
@@ -49,6 +49,11 @@ Vector2 Canvas::size() const {
     const float s = scaleFactor();
     const Rect view = Screen::gameView();
     return Vector2(view.width / s, view.height / s);
+}
+
+void Canvas::LayOut() {
+    FitToScreen();
+    m_layout.Run(transform());
 }
 
 void Canvas::FitToScreen() {

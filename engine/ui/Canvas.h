@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
+#include "engine/scene/CachedComponent.h"
 #include "engine/scene/ComponentBase.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/LayoutPass.h"
 
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -30,16 +33,21 @@ public:
     // Size of the canvas rectangle in canvas units: a screen-space canvas covers the game view.
     Vector2 size() const;
 
-    // Keeps the transform of a screen-space root canvas on the game view (the layout pass).
-    void FitToScreen();
+    // The layout pass of a root canvas: keeps the transform of a screen-space one on the game view,
+    // then places every element of its tree.
+    void LayOut();
 
     void Reflect(Fields& f) override;
 
 private:
+    void FitToScreen();
+
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     int m_SortingOrder = 0;
     Vector2 m_worldSize{100, 100};
     Ref<Camera> m_worldCamera;
+    CachedComponent<CanvasScaler> m_scaler;
+    LayoutPass m_layout;
 };
 
 }  // namespace engine

@@ -105,8 +105,7 @@ Graphic* EventSystem::RaycastTop(Vector2 screenPoint) {
 void EventSystem::ProcessFrame() {
     for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
         if (!canvas->isRootCanvas()) continue;
-        canvas->FitToScreen();
-        RectTransform::LayOutTree(canvas->transform());
+        canvas->LayOut();
     }
     if (EventSystem* system = current()) system->Process();
 }

@@ -18,14 +18,14 @@ void RectTransform::Reflect(Fields& f) {
 }
 
 const Canvas* RectTransform::RootCanvas() const {
-    const auto* canvas = gameObject().GetComponent<Canvas>();
+    const auto* canvas = m_canvas.Get(gameObject());
     return canvas && canvas->isRootCanvas() ? canvas : nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
     const Transform* parent = transform().parent();
     if (parent) {
-        if (const auto* rt = parent->gameObject().GetComponent<RectTransform>()) return rt->rect();
+        if (const auto* rt = m_parentRect.Get(parent->gameObject())) return rt->rect();
     }
     return Rect(0, 0, 0, 0);
 }
@@ -80,26 +80,6 @@ void RectTransform::ApplyWithin(const Rect& parent) {
     if (wanted != local) t.SetLocalPosition(wanted);
     m_lastWritten = wanted;
     m_written = true;
-}
-
-void RectTransform::LayOutTree(Transform& root) {
-    auto* rt = root.gameObject().GetComponent<RectTransform>();
-    if (rt) rt->Apply();
-    LayOutChildren(root, rt ? rt->rect() : Rect(0, 0, 0, 0));
-}
-
-// Below a root canvas no element is a root canvas itself, so each rectangle follows from its
-// parent's alone.
-void RectTransform::LayOutChildren(const Transform& parent, const Rect& parentRect) {
-    for (Transform* child : parent.children()) {
-        auto* rt = child->gameObject().GetComponent<RectTransform>();
-        if (!rt) {
-            LayOutChildren(*child, Rect(0, 0, 0, 0));
-            continue;
-        }
-        rt->ApplyWithin(parentRect);
-        LayOutChildren(*child, rt->RectWithin(parentRect));
-    }
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

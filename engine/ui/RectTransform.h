@@ -5,6 +5,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/scene/CachedComponent.h"
 #include "engine/scene/ComponentBase.h"
 
 namespace engine {
@@ -53,14 +54,11 @@ public:
     // Re-derives the local position from the anchored position (after a parent resize) and picks up
     // a local position that code set directly.
     void Apply();
-    // The UI layout pass over a root canvas's tree: applies every element, parents first, each in
-    // the rectangle its parent was just given, so that no element walks up its chain of parents.
-    static void LayOutTree(Transform& root);
 
     void Reflect(Fields& f) override;
 
 private:
-    static void LayOutChildren(const Transform& parent, const Rect& parentRect);
+    friend class LayoutPass;
     // The canvas on this element when it is a root canvas, whose rectangle is the canvas's own.
     const Canvas* RootCanvas() const;
     Rect ParentRect() const;
@@ -75,6 +73,8 @@ private:
     Vector2 m_SizeDelta{100, 100};
     Vector3 m_lastWritten{0, 0, 0};
     bool m_written = false;
+    CachedComponent<Canvas> m_canvas;
+    CachedComponent<RectTransform> m_parentRect;
 };
 
 }  // namespace engine

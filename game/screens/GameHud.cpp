@@ -98,7 +98,7 @@ void GameHud::LateUpdate() {
             marker->SetAnchorMax(engine::Vector2(progress, marker->anchorMax().y));
         }
     }
-    const auto* inventory = player->GetComponent<Inventory>();
+    const Inventory* inventory = m_inventory.Get(player->gameObject());
     Show(m_keysText.Get(), inventory ? static_cast<int>(inventory->keys()) : 0, m_keys);
     Show(m_freedText.Get(), FreedPrisoners(*player), m_freed);
 }

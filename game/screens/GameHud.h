@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/CachedComponent.h"
 #include "engine/scene/ComponentBase.h"
 #include "engine/scene/Ref.h"
 
@@ -12,6 +13,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 class GameManager;
+class Inventory;
 class Player;
 
 // The game screen's heads-up display: how far the player has come from where the level started
@@ -48,6 +50,7 @@ private:
     engine::Ref<GameManager> m_manager;
     engine::Ref<Player> m_player;
     engine::Ref<engine::GameObject> m_finishLine;
+    engine::CachedComponent<Inventory> m_inventory;
     float m_startZ = 0.0f;
     Counter m_keys;
     Counter m_freed;

@@ -194,7 +194,7 @@ void OnScreenIndicators::Place(engine::Transform& indicator, const engine::Vecto
 
 engine::RectTransform* OnScreenIndicators::IndicatorArea() {
     engine::Transform* parent = transform().parent();
-    engine::RectTransform* area = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    engine::RectTransform* area = parent ? m_area.Get(parent->gameObject()) : nullptr;
     if (!area && !m_reportedMissingArea) {
         m_reportedMissingArea = true;
         engine::Log::Error("OnScreenIndicators on \"" + gameObject().name() +

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Vector3.h"
+#include "engine/scene/CachedComponent.h"
 #include "engine/scene/ComponentBase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -87,6 +88,7 @@ private:
     float m_moveSpeedScaled = 0.0f;
     bool m_wasOnScreen = false;
     bool m_reportedMissingArea = false;
+    engine::CachedComponent<engine::RectTransform> m_area;
     std::vector<engine::Ref<engine::GameObject>> m_targets;
     std::vector<TargetData> m_targetData;
 

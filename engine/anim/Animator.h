@@ -93,6 +93,7 @@ private:
     std::shared_ptr<const AnimatorController> m_built;
     std::vector<AnimatorLayerPlayer> m_layers;
     ClipBindings m_bindings;
+    AnimationPose m_blended;  // a layer's pose during a cross-fade, kept to reuse its storage
     float m_speed = 1.0f;
 };
 

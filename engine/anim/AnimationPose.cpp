@@ -40,7 +40,7 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root) : m_clip(&clip
                                   [&](const PoseEntry& e) { return SameSlot(e, target, property); });
         if (entry == m_pose.end()) entry = m_pose.insert(m_pose.end(), PoseEntry{Ref<GameObject>(target), property});
         entry->mask |= 1u << binding.address.component;
-        m_curves.push_back({static_cast<std::size_t>(entry - m_pose.begin()), binding.address.component, index});
+        m_curves.push_back({static_cast<std::size_t>(entry - m_pose.begin()), binding.address.component, index, 0});
     }
     std::stable_sort(m_curves.begin(), m_curves.end(),
                      [](const BoundCurve& a, const BoundCurve& b) { return a.entry < b.entry; });
@@ -49,10 +49,11 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root) : m_clip(&clip
 const AnimationPose& BoundClip::Sample(float time) {
     const float clipTime = ClipTime(*m_clip, time);
     const std::vector<CurveBinding>& bindings = m_clip->curves();
-    for (const BoundCurve& curve : m_curves) {
+    for (BoundCurve& curve : m_curves) {
         PoseEntry& entry = m_pose[curve.entry];
         if (!entry.target) continue;
-        entry.value[static_cast<std::size_t>(curve.component)] = bindings[curve.curveIndex].curve.Evaluate(clipTime);
+        entry.value[static_cast<std::size_t>(curve.component)] =
+            bindings[curve.curveIndex].curve.Evaluate(clipTime, curve.segment);
     }
     return m_pose;
 }

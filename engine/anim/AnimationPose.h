@@ -36,6 +36,7 @@ private:
         std::size_t entry;  // into m_pose
         int component;
         std::size_t curveIndex;  // into the clip's curves, which may still grow in code-built clips
+        std::size_t segment;     // of the curve at the last sample: where the next one looks first
     };
     const AnimationClip* m_clip;
     std::vector<BoundCurve> m_curves;  // the curves of one entry next to each other

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationPose.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -89,8 +90,10 @@ void ApplyPose(const AnimationPose& pose) {
         if (!target) continue;
         std::optional<PropertyValue> value = entry.property->read(*target);
         if (!value) continue;
-        for (std::size_t c = 0; c < value->size(); ++c)
-            if (entry.mask & (1u << c)) (*value)[c] = entry.value[c];
+        for (unsigned components = entry.mask; components != 0; components &= components - 1) {
+            const auto c = static_cast<std::size_t>(std::countr_zero(components));
+            (*value)[c] = entry.value[c];
+        }
         entry.property->write(*target, *value);
     }
 }

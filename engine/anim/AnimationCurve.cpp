@@ -101,7 +101,8 @@ float AnimationCurve::Evaluate(float time, std::size_t& segment) const {
     if (m_keys.empty()) return 0.0f;
     if (m_keys.size() == 1) return m_keys.front().value;
     const float t = WrapTime(time);
-    // Segment i holds the times from key i up to, not including, key i + 1: the first later key.
+    // Segment i covers the times from key i's up to, not including, key i + 1's: for those the
+    // first key later than the time is key i + 1, as the search below would find.
     const bool inSegment = segment + 1 < m_keys.size() && m_keys[segment].time <= t && t < m_keys[segment + 1].time;
     if (!inSegment) {
         auto next = std::upper_bound(m_keys.begin(), m_keys.end(), t,

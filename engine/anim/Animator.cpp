@@ -50,16 +50,9 @@ void Animator::Rebuild() {
     }
 }
 
-const AnimatorLayerPlayer& Animator::LayerAt(int layer) const {
-    if (layer < 0 || layer >= layerCount()) {
-        throw std::out_of_range("Animator on '" + name() + "': no layer " + std::to_string(layer) + " (it has " +
-                                std::to_string(layerCount()) + ")");
-    }
-    return m_layers[static_cast<std::size_t>(layer)];
-}
-
-AnimatorLayerPlayer& Animator::LayerAt(int layer) {
-    return const_cast<AnimatorLayerPlayer&>(static_cast<const Animator&>(*this).LayerAt(layer));
+void Animator::ThrowNoLayer(int layer) const {
+    throw std::out_of_range("Animator on '" + name() + "': no layer " + std::to_string(layer) + " (it has " +
+                            std::to_string(layerCount()) + ")");
 }
 
 void Animator::Request(int stateHash, int layer, float normalizedTime, float fadeDuration, std::string_view label) {

@@ -46,6 +46,10 @@ public:
 
     // 0 for a curve without keys.
     float Evaluate(float time) const;
+    // The same value. Looks first in segment `segment` (index of its first key; any number will
+    // do) and leaves there the segment it used, so that a caller sampling on through time finds
+    // it at once.
+    float Evaluate(float time, std::size_t& segment) const;
 
     const std::vector<Keyframe>& keys() const { return m_keys; }
     std::size_t length() const { return m_keys.size(); }
@@ -62,11 +66,24 @@ public:
     void Reflect(Fields& f);
 
 private:
+    // What evaluation needs of the stretch from one key to the next, worked out when keys change.
+    struct Segment {
+        float startTime = 0.0f;
+        float span = 0.0f;
+        float startValue = 0.0f;
+        float endValue = 0.0f;
+        float outTangent = 0.0f;  // of the start key, a Linear one's slope filled in
+        float inTangent = 0.0f;   // of the end key, likewise
+        bool holds = false;       // constant over the segment, at heldValue
+        float heldValue = 0.0f;
+    };
+    static Segment SegmentBetween(const Keyframe& from, const Keyframe& to);
     float WrapTime(float time) const;
-    float EvaluateSegment(const Keyframe& from, const Keyframe& to, float time) const;
-    void SortKeys();
+    // Sorts the keys if they are not, and works out their segments again.
+    void KeysChanged();
 
     std::vector<Keyframe> m_keys;
+    std::vector<Segment> m_segments;  // m_segments[i] runs from key i to key i + 1
     CurveWrapMode m_preWrapMode = CurveWrapMode::Clamp;
     CurveWrapMode m_postWrapMode = CurveWrapMode::Clamp;
 };

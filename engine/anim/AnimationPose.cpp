@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationPose.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -32,49 +33,36 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root) : m_clip(&clip
                          binding.property + "\"");
             continue;
         }
-        m_curves.push_back(
-            {Ref<GameObject>(&found->gameObject()), binding.address.property, binding.address.component, index});
+        GameObject* target = &found->gameObject();
+        const AnimatedProperty* property = binding.address.property;
+        // One entry per property of one object, in order of first appearance, so that a sample
+        // writes each property once and runs are the same every time.
+        auto entry = std::find_if(m_pose.begin(), m_pose.end(),
+                                  [&](const PoseEntry& e) { return SameSlot(e, target, property); });
+        if (entry == m_pose.end()) entry = m_pose.insert(m_pose.end(), PoseEntry{Ref<GameObject>(target), property});
+        entry->mask |= 1u << binding.address.component;
+        m_curves.push_back({static_cast<std::size_t>(entry - m_pose.begin()), binding.address.component, index, 0});
     }
-    // Curves of one property of one object next to each other, in order of first appearance, so
-    // that a sample writes each property once and runs are the same every time.
-    std::vector<std::pair<const GameObject*, const AnimatedProperty*>> groups;
-    std::vector<std::size_t> groupOf;
-    for (const BoundCurve& curve : m_curves) {
-        const auto key = std::make_pair(static_cast<const GameObject*>(curve.target.Get()), curve.property);
-        auto it = std::find(groups.begin(), groups.end(), key);
-        if (it == groups.end()) it = groups.insert(groups.end(), key);
-        groupOf.push_back(static_cast<std::size_t>(it - groups.begin()));
-    }
-    std::vector<std::size_t> order(m_curves.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return groupOf[a] < groupOf[b]; });
-    std::vector<BoundCurve> grouped;
-    grouped.reserve(m_curves.size());
-    for (std::size_t i : order) grouped.push_back(m_curves[i]);
-    m_curves = std::move(grouped);
-    m_slots = groups.size();
+    std::stable_sort(m_curves.begin(), m_curves.end(),
+                     [](const BoundCurve& a, const BoundCurve& b) { return a.entry < b.entry; });
 }
 
-AnimationPose BoundClip::Sample(float time) const {
+const AnimationPose& BoundClip::Sample(float time) {
     const float clipTime = ClipTime(*m_clip, time);
-    AnimationPose pose;
-    pose.reserve(m_slots);
-    for (const BoundCurve& curve : m_curves) {
-        GameObject* target = curve.target.Get();
-        if (!target) continue;
-        if (pose.empty() || !SameSlot(pose.back(), target, curve.property))
-            pose.push_back(PoseEntry{curve.target, curve.property, 0u, {}});
-        pose.back().value[static_cast<std::size_t>(curve.component)] =
-            m_clip->curves()[curve.curveIndex].curve.Evaluate(clipTime);
-        pose.back().mask |= 1u << curve.component;
+    const std::vector<CurveBinding>& bindings = m_clip->curves();
+    for (BoundCurve& curve : m_curves) {
+        PoseEntry& entry = m_pose[curve.entry];
+        if (!entry.target) continue;
+        entry.value[static_cast<std::size_t>(curve.component)] =
+            bindings[curve.curveIndex].curve.Evaluate(clipTime, curve.segment);
     }
-    return pose;
+    return m_pose;
 }
 
-const BoundClip& ClipBindings::For(const AnimationClip& clip, GameObject& root) {
-    auto it = m_bound.find(&clip);
-    if (it == m_bound.end()) it = m_bound.emplace(&clip, BoundClip(clip, root)).first;
-    return it->second;
+std::shared_ptr<BoundClip> ClipBindings::For(const AnimationClip& clip, GameObject& root) {
+    std::shared_ptr<BoundClip>& bound = m_bound[&clip];
+    if (!bound) bound = std::make_shared<BoundClip>(clip, root);
+    return bound;
 }
 
 void BlendPose(AnimationPose& base, const AnimationPose& over, float weight) {
@@ -102,8 +90,10 @@ void ApplyPose(const AnimationPose& pose) {
         if (!target) continue;
         std::optional<PropertyValue> value = entry.property->read(*target);
         if (!value) continue;
-        for (std::size_t c = 0; c < value->size(); ++c)
-            if (entry.mask & (1u << c)) (*value)[c] = entry.value[c];
+        for (unsigned components = entry.mask; components != 0; components &= components - 1) {
+            const auto c = static_cast<std::size_t>(std::countr_zero(components));
+            (*value)[c] = entry.value[c];
+        }
         entry.property->write(*target, *value);
     }
 }

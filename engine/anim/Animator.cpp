@@ -50,16 +50,9 @@ void Animator::Rebuild() {
     }
 }
 
-const AnimatorLayerPlayer& Animator::LayerAt(int layer) const {
-    if (layer < 0 || layer >= layerCount()) {
-        throw std::out_of_range("Animator on '" + name() + "': no layer " + std::to_string(layer) + " (it has " +
-                                std::to_string(layerCount()) + ")");
-    }
-    return m_layers[static_cast<std::size_t>(layer)];
-}
-
-AnimatorLayerPlayer& Animator::LayerAt(int layer) {
-    return const_cast<AnimatorLayerPlayer&>(static_cast<const Animator&>(*this).LayerAt(layer));
+void Animator::ThrowNoLayer(int layer) const {
+    throw std::out_of_range("Animator on '" + name() + "': no layer " + std::to_string(layer) + " (it has " +
+                            std::to_string(layerCount()) + ")");
 }
 
 void Animator::Request(int stateHash, int layer, float normalizedTime, float fadeDuration, std::string_view label) {
@@ -162,14 +155,24 @@ void Animator::Advance(float deltaTime) {
 
 void Animator::ApplyCurves() {
     for (const AnimatorLayerPlayer& layer : m_layers) {
-        const auto sample = [&](const StatePlayback& playback) {
+        const auto bindingOf = [&](const StatePlayback& playback) -> std::shared_ptr<BoundClip> {
             const auto& clip = layer.StateAt(playback.state).m_clip;
-            if (!clip) return AnimationPose{};
-            return m_bindings.For(*clip, gameObject()).Sample(playback.normalizedTime * clip->length());
+            return clip ? m_bindings.For(*clip, gameObject()) : nullptr;
         };
-        AnimationPose pose = sample(layer.current());
-        if (layer.next()) BlendPose(pose, sample(*layer.next()), layer.blendWeight());
-        ApplyPose(pose);
+        const auto timeOf = [&](const StatePlayback& playback) {
+            return playback.normalizedTime * layer.StateAt(playback.state).m_clip->length();
+        };
+        const std::shared_ptr<BoundClip> current = bindingOf(layer.current());
+        if (!layer.next()) {
+            if (current) ApplyPose(current->Sample(timeOf(layer.current())));
+            continue;
+        }
+        // Copied before the next state samples: both states may play the same clip.
+        m_blended.clear();
+        if (current) m_blended = current->Sample(timeOf(layer.current()));
+        if (const std::shared_ptr<BoundClip> next = bindingOf(*layer.next()))
+            BlendPose(m_blended, next->Sample(timeOf(*layer.next())), layer.blendWeight());
+        ApplyPose(m_blended);
     }
 }
 

@@ -82,8 +82,15 @@ public:
 
 private:
     void Rebuild();
-    const AnimatorLayerPlayer& LayerAt(int layer) const;
-    AnimatorLayerPlayer& LayerAt(int layer);
+    // Layer queries run every frame for UI animators: the check is inline, the report is not.
+    const AnimatorLayerPlayer& LayerAt(int layer) const {
+        if (layer < 0 || layer >= layerCount()) ThrowNoLayer(layer);
+        return m_layers[static_cast<std::size_t>(layer)];
+    }
+    AnimatorLayerPlayer& LayerAt(int layer) {
+        return const_cast<AnimatorLayerPlayer&>(static_cast<const Animator&>(*this).LayerAt(layer));
+    }
+    [[noreturn]] void ThrowNoLayer(int layer) const;
     void Request(int stateHash, int layer, float normalizedTime, float fadeDuration, std::string_view label);
     AnimatorStateInfo InfoOf(const AnimatorLayerPlayer& layer, const StatePlayback& playback) const;
     void ApplyCurves();
@@ -93,6 +100,7 @@ private:
     std::shared_ptr<const AnimatorController> m_built;
     std::vector<AnimatorLayerPlayer> m_layers;
     ClipBindings m_bindings;
+    AnimationPose m_blended;  // a layer's pose during a cross-fade, kept to reuse its storage
     float m_speed = 1.0f;
 };
 

@@ -35,16 +35,6 @@ AnimatorLayerPlayer::AnimatorLayerPlayer(const AnimatorLayer& layer) : m_layer(&
     m_current = StatePlayback{layer.defaultStateIndex, 0.0f, true};
 }
 
-float AnimatorLayerPlayer::StateLength(int index) const {
-    const AnimatorState& state = StateAt(index);
-    return state.m_clip ? state.m_clip->length() : 1.0f;
-}
-
-bool AnimatorLayerPlayer::StateLoops(int index) const {
-    const AnimatorState& state = StateAt(index);
-    return state.m_clip && state.m_clip->isLooping();
-}
-
 float AnimatorLayerPlayer::SecondsPerPass(int index) const {
     const float length = StateLength(index);
     const float speed = std::fabs(StateAt(index).m_speed);

@@ -42,8 +42,14 @@ public:
 
     const AnimatorState& StateAt(int index) const { return m_layer->m_states[static_cast<std::size_t>(index)]; }
     // Length of one pass in seconds at speed 1 (1 for a state without a clip).
-    float StateLength(int index) const;
-    bool StateLoops(int index) const;
+    float StateLength(int index) const {
+        const AnimatorState& state = StateAt(index);
+        return state.m_clip ? state.m_clip->length() : 1.0f;
+    }
+    bool StateLoops(int index) const {
+        const AnimatorState& state = StateAt(index);
+        return state.m_clip && state.m_clip->isLooping();
+    }
 
 private:
     void ApplyPending();

@@ -40,10 +40,12 @@ void AnimatorSystem::AdvanceAll() {
     // Events may enable, disable or destroy animators: walk a copy and re-check each one.
     const std::vector<Ref<Animator>> snapshot = listed;
     const float deltaTime = Time::deltaTime();
-    for (const Ref<Animator>& animator : snapshot) {
+    World& world = World::Get();
+    for (const Ref<Animator>& listedAnimator : snapshot) {
+        Animator* animator = listedAnimator.Get();
         // An event handler that throws is reported like any failing hook; the others still run.
         if (animator && animator->isActiveAndEnabled())
-            World::Get().RunHook(*animator, "animation update", [&] { animator->Advance(deltaTime); });
+            world.RunHook(*animator, "animation update", [&] { animator->Advance(deltaTime); });
     }
 }
 

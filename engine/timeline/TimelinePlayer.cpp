@@ -71,7 +71,7 @@ void TimelinePlayer::ApplyTracks() {
             }
         }
         if (current == nullptr) continue;
-        ApplyPose(m_bindings[i].For(*current->m_clip, *target).Sample(m_time - current->m_start));
+        ApplyPose(m_bindings[i].For(*current->m_clip, *target)->Sample(m_time - current->m_start));
     }
 }
 

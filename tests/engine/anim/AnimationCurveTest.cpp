@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,42 @@ TEST(AnimationCurve, HermiteSegmentFollowsItsTangents) {
         EXPECT_NEAR(straight.Evaluate(t), t, 1e-5f);
         EXPECT_LT(late.Evaluate(t), t);
     }
+}
+
+// Sampling on from the segment used last gives the very value a fresh lookup gives, whatever the
+// remembered segment: stepping on, jumping back, wrapping, past either end, or out of range.
+TEST(AnimationCurve, RememberedSegmentNeverChangesTheValue) {
+    AnimationCurve twice({{0, 1, 0, 2}, {1, 3, 2, 0}, {1, 8, 0, 0}, {2, 0, 0, 0}});  // two keys at t = 1
+    twice.SetPostWrapMode(CurveWrapMode::PingPong);
+    const AnimationCurve curves[] = {Stepped(), Looping(), twice,
+                                     AnimationCurve({{0, 2, 0, INFINITY}, {1, 6, 0, 0}, {3, 1, -1, 0}})};
+    const float times[] = {0.0f,  0.1f,   0.5f, 0.999f, 1.0f, 1.0f, 1.7f,     0.2f,      2.0f, 2.5f,
+                           5.25f, -0.75f, 3.0f, 1.5f,   NAN,  0.3f, INFINITY, -INFINITY, 0.6f, 1.999f};
+    for (std::size_t c = 0; c < std::size(curves); ++c) {
+        for (std::size_t start : {std::size_t{0}, std::size_t{2}, std::size_t{7}}) {
+            std::size_t segment = start;
+            for (float t : times) {
+                const float fresh = curves[c].Evaluate(t);
+                const float remembered = curves[c].Evaluate(t, segment);
+                EXPECT_TRUE(std::memcmp(&fresh, &remembered, sizeof fresh) == 0)
+                    << "curve " << c << " from segment " << start << " at t = " << t << ": " << fresh << " vs "
+                    << remembered;
+            }
+        }
+    }
+}
+
+TEST(AnimationCurve, NewKeysReshapeTheSegmentsTheyFallInto) {
+    AnimationCurve curve = AnimationCurve::Linear(0, 0, 2, 2);
+    std::size_t segment = 0;
+    EXPECT_NEAR(curve.Evaluate(1.5f, segment), 1.5f, 1e-5f);
+    curve.AddKey(Keyframe{1.0f, 5.0f, 0, 0, TangentMode::Constant});
+    EXPECT_FLOAT_EQ(curve.Evaluate(1.5f, segment), 5.0f) << "the added key holds its value up to the next";
+    // The segment before it now ends at 5 with a flat tangent: 0.125 * 1 + 0.5 * 5 half-way.
+    EXPECT_NEAR(curve.Evaluate(0.5f, segment), 2.625f, 1e-5f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(1.5f, segment), 5.0f);
+    curve.SetKeys({{0, 4}, {3, 4}});
+    EXPECT_FLOAT_EQ(curve.Evaluate(1.5f, segment), 4.0f) << "a segment remembered from more keys is not used";
 }
 
 }  // namespace

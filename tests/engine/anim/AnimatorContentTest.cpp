@@ -50,6 +50,15 @@ ENGINE_REGISTER_METHOD(StepCounter, Stumble);
 ENGINE_REGISTER_METHOD(StepCounter, Footstep);
 ENGINE_REGISTER_METHOD(StepCounter, Foot);
 
+// Drops an animator's controller when its own object is switched off.
+class UnplugOnDisable : public engine::Behaviour {
+public:
+    Animator* animator = nullptr;
+    void OnDisable() override {
+        if (animator) animator->SetController(nullptr);
+    }
+};
+
 // A property of a test component, registered the way a module adds its own.
 class Dial : public engine::Behaviour {
 public:
@@ -180,6 +189,36 @@ TEST_F(AnimatorTest, CurvesDriveRotationScaleActivationAndRegisteredProperties) 
 
     animator->Advance(0.5f);
     EXPECT_FALSE(hand->activeSelf()) << "activation switches off below one half";
+}
+
+TEST_F(AnimatorTest, AnAnimatedChildThatIsDestroyedIsPassedOverWhileTheOthersPlayOn) {
+    ClipPtr clip = RaiseArm(1.0f, false);
+    clip->AddCurve("Leg", "localPosition.x", engine::AnimationCurve::Linear(0, 0, 1, 4));
+    Animator* animator = Animated(Controller({Layer("Base Layer", {{"Walk", clip}})}));
+    engine::GameObject* leg = Create("Leg", root);
+    animator->Advance(0.25f);
+    engine::DestroyImmediate(arm);
+    arm = nullptr;
+    animator->Advance(0.25f);
+    EXPECT_NEAR(leg->transform().localPosition().x, 2.0f, 1e-5f);
+    engine::GameObject* newArm = Create("Arm", root);
+    animator->Advance(0.25f);
+    EXPECT_EQ(newArm->transform().localPosition(), engine::Vector3::zero()) << "curves stay bound to what they found";
+    EXPECT_NEAR(leg->transform().localPosition().x, 3.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, AHookRunByAnActivationCurveMaySwapTheControllerWhileThePoseIsWritten) {
+    ClipPtr clip = Clip(1.0f, false);
+    clip->AddCurve("Arm", "m_IsActive", engine::AnimationCurve::Constant(0, 1, 0));
+    clip->AddCurve("Leg", "localPosition.y", engine::AnimationCurve::Linear(0, 0, 1, 2));
+    Animator* animator = Animated(Controller({Layer("Base Layer", {{"Hide", clip}})}));
+    clip.reset();  // the controller is now the clip's only owner
+    engine::GameObject* leg = Create("Leg", root);
+    arm->AddComponent<UnplugOnDisable>()->animator = animator;
+    animator->Advance(0.5f);
+    EXPECT_FALSE(arm->activeSelf());
+    EXPECT_EQ(animator->controller(), nullptr);
+    EXPECT_NEAR(leg->transform().localPosition().y, 1.0f, 1e-5f) << "the rest of the pose was still written";
 }
 
 TEST_F(AnimatorTest, ScreenFadeDrivesImageAlphaAndSkipsObjectsWithoutAnImage) {

@@ -170,6 +170,19 @@ TEST_F(AnimatorTest, CrossFadeBlendsTheTwoPosesAndReportsTheNextState) {
     EXPECT_FLOAT_EQ(ArmY(), 4.0f);
 }
 
+TEST_F(AnimatorTest, CrossFadeBetweenTwoStatesOfOneClipBlendsItsTwoTimes) {
+    ClipPtr rise = RaiseArm(1.0f, true);
+    Animator* animator = Animated(Controller({Layer("Base Layer", {{"Early", rise}, {"Late", rise}})}));
+    animator->CrossFade("Late", 1.0f, -1, 0.5f);
+    animator->Advance(0.0f);
+    animator->Advance(0.25f);
+    // Early at 0.25 s gives 0.5, Late at 0.75 s gives 1.5; a quarter into the fade.
+    EXPECT_NEAR(ArmY(), 0.75f, 1e-5f);
+    animator->Advance(0.75f);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_NEAR(ArmY(), 1.0f, 1e-5f) << "Late alone, 1.5 s in: half-way through its second pass";
+}
+
 TEST_F(AnimatorTest, FrameStageAdvancesOnlyEnabledAnimatorsOnActiveObjectsAtTheirSpeed) {
     Animator* animator = Animated(IdleWalkOnce());
     animator->Play("Walk");

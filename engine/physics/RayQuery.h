@@ -68,6 +68,10 @@ public:
     // Tests one shape placed at `pose` (`toShape` is its inverse); on a tie the earlier one stays.
     void Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
                   const btCollisionShape& shape);
+    // The same, with the ray's origin already taken into the shape's space (`toShape` applied to
+    // it): many rays from one point test the same shape from there.
+    void Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
+                  const btVector3& originInShape, const btCollisionShape& shape);
     // How far a shape may still be to count.
     btScalar reach() const { return collider ? distance : m_length; }
     // The hit as queries report it, measured from `origin` along `unit` (the caller's vectors).

@@ -285,6 +285,33 @@ TEST_F(FlatRayFanTest, RaysOutsideTheYawsOrRisingAnswerAsSingleRaycasts) {
     EXPECT_GT(hits, 50);
 }
 
+TEST_F(RayFanTest, AFanKeepsItsPartsNearestFirstWhateverOrderTheyCameIn) {
+    // Made far to near; the pair beside the middle line lies at the same distance from the eye.
+    Box("Far", {0, 1, 8}, {0.5f, 0.5f, 0.5f});
+    Box("Left", {-1, 1, 3.5f}, {0.5f, 0.5f, 0.5f});
+    Box("Middle", {0, 1, 5}, {0.5f, 0.5f, 0.5f});
+    Box("Near", {0, 1, 2}, {0.5f, 0.5f, 0.5f});
+    Box("Right", {1, 1, 3.5f}, {0.5f, 0.5f, 0.5f});
+    StepPhysics(1);
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat fan" : "plain fan");
+        const RayFan fan = flat ? RayFan({0, 1, 0}, 10.0f, YawRange{-30, 30}) : RayFan({0, 1, 0}, 10.0f);
+        std::vector<std::string> parts;
+        for (std::size_t i = 0; i < fan.partCount(); ++i) parts.push_back(fan.partCollider(i).name());
+        ASSERT_EQ(parts.size(), 5u);
+        EXPECT_EQ(parts.front(), "Near");
+        EXPECT_EQ(std::set<std::string>(parts.begin() + 1, parts.begin() + 3),
+                  (std::set<std::string>{"Left", "Right"}));
+        EXPECT_EQ(parts[3], "Middle");
+        EXPECT_EQ(parts.back(), "Far");
+        // A ray through the nearer box stops there, before the boxes behind it.
+        const auto hit = fan.Cast({0, 0, 1}, 10.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->name(), "Near");
+        EXPECT_NEAR(hit->distance, 1.75f, 1e-5f);
+    }
+}
+
 TEST_F(RayFanTest, AFanSeesAKinematicBodyWhereItWasMovedTo) {
     engine::GameObject* mover = Object("Mover", {0, 0, 3});
     mover->AddComponent<engine::BoxCollider>();

@@ -182,11 +182,28 @@ const Collider& RayFan::partCollider(std::size_t index) const { return *m_parts.
 std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistance) const {
     const Vector3 unit = direction.normalized();
     if (unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
-    const float length = std::min(maxDistance, rayquery::kLongestRay);
+    const auto nearest = Trace(unit, std::min(maxDistance, rayquery::kLongestRay));
+    if (!nearest) return Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+    return nearest->Result(m_origin, unit);
+}
+
+std::optional<RayFan::Meeting> RayFan::Meet(const Vector3& direction, float maxDistance) const {
+    const Vector3 unit = direction.normalized();
+    if (unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
+    const auto nearest = Trace(unit, std::min(maxDistance, rayquery::kLongestRay));
+    if (!nearest) {
+        const auto hit = Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+        if (!hit) return std::nullopt;
+        return Meeting{hit->collider, hit->point, hit->distance};
+    }
+    if (!nearest->collider) return std::nullopt;
+    return Meeting{nearest->collider, nearest->Point(m_origin, unit), nearest->Distance()};
+}
+
+std::optional<rayquery::NearestHit> RayFan::Trace(const Vector3& unit, float length) const {
     const btVector3 along = ToBt(unit);
     // A fan from a bad origin has no reach: the plain raycast turns that origin away.
-    if (!(length <= m_reach) || (m_sector && !m_sector->Covers(along)))
-        return Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+    if (!(length <= m_reach) || (m_sector && !m_sector->Covers(along))) return std::nullopt;
     const btVector3 from = ToBt(m_origin);
     // A zero component gives an infinite inverse: that axis only checks the origin's slab.
     const btVector3 inverse(1 / along.x(), 1 / along.y(), 1 / along.z());
@@ -199,7 +216,7 @@ std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistan
         if (!RayMeetsBox(from, inverse, nearest.reach(), part.boundsMin, part.boundsMax)) continue;
         nearest.Consider(part.collider, part.pose, part.toShape, part.originInShape, *part.shape);
     }
-    return nearest.Result(m_origin, unit);
+    return nearest;
 }
 
 }  // namespace engine

@@ -35,8 +35,8 @@ std::optional<RaycastHit> NearestHit::Result(const Vector3& origin, const Vector
     hit.collider = collider;
     hit.rigidbody = collider->attachedRigidbody();
     hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
-    hit.distance = static_cast<float>(distance);
-    hit.point = origin + unit * hit.distance;
+    hit.distance = Distance();
+    hit.point = Point(origin, unit);
     hit.normal = bullet::FromBt(btVector3(normal).safeNormalize());
     return hit;
 }

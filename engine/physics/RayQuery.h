@@ -76,6 +76,9 @@ public:
     btScalar reach() const { return collider ? distance : m_length; }
     // The hit as queries report it, measured from `origin` along `unit` (the caller's vectors).
     std::optional<RaycastHit> Result(const Vector3& origin, const Vector3& unit) const;
+    // The hit's distance and point as Result reports them.
+    float Distance() const { return static_cast<float>(distance); }
+    Vector3 Point(const Vector3& origin, const Vector3& unit) const { return origin + unit * Distance(); }
 
     Collider* collider = nullptr;
     btScalar distance = 0;

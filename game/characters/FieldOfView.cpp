@@ -248,7 +248,7 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float globalAngle) const {
     const engine::Vector3& eye = fan.origin();
     const engine::Vector3 direction = DirFromAngle(globalAngle, true);
-    const auto hit = fan.Cast(direction, m_viewRadius);
+    const auto hit = fan.Meet(direction, m_viewRadius);
     // Characters never cut the drawn cone.
     if (hit && hit->collider && !IsCharacterTag(hit->collider->gameObject(), true))
         return {true, hit->point, hit->distance, globalAngle};

@@ -36,6 +36,17 @@ const FilterCase kFilters[] = {
 
 class RayFanTest : public PhysicsTest {
 protected:
+    // The fan's short answer is its full one without the normal and the body.
+    static void ExpectMeetingAsCast(const RayFan& fan, const Vector3& direction, float maxDistance) {
+        const auto full = fan.Cast(direction, maxDistance);
+        const auto meeting = fan.Meet(direction, maxDistance);
+        ASSERT_EQ(meeting.has_value(), full.has_value());
+        if (!full) return;
+        EXPECT_EQ(meeting->collider, full->collider);
+        EXPECT_EQ(meeting->distance, full->distance);
+        EXPECT_EQ(meeting->point, full->point);
+    }
+
     // Around the origin: walls (one turned), a ragdoll-like kinematic body of several parts, a
     // dynamic capsule, a trigger, a body the origin stands in, and objects on masked layers and on
     // the layer rays ignore; beyond the fan's reach of 6 m, a wall only longer rays meet.
@@ -70,6 +81,7 @@ TEST_F(RayFanTest, EveryRayOfAFanAnswersAsASingleRaycastDoes) {
                     const Vector3 direction{std::sin(radians), rise, std::cos(radians)};
                     SCOPED_TRACE(std::to_string(degrees) + " degrees, rise " + std::to_string(rise) + ", " +
                                  std::to_string(maxDistance) + " m");
+                    ExpectMeetingAsCast(fan, direction, maxDistance);
                     const auto expected = Physics::Raycast(eye, direction, maxDistance, c.mask, c.triggers);
                     const auto actual = fan.Cast(direction, maxDistance);
                     ASSERT_EQ(actual.has_value(), expected.has_value());
@@ -220,6 +232,7 @@ TEST_F(FlatRayFanTest, EveryFlatRayWithinTheYawsAnswersExactlyAsThePlainFanDoes)
                              std::to_string(cone.eye.z) + ", yaws " + std::to_string(cone.yaws.from) + " to " +
                              std::to_string(cone.yaws.to) + ", ray at " + std::to_string(yaw));
                 const Vector3 direction = Flat(yaw);
+                ExpectMeetingAsCast(flat, direction, cone.reach);
                 const auto expected = plain.Cast(direction, cone.reach);
                 const auto actual = flat.Cast(direction, cone.reach);
                 ++rays;
@@ -270,6 +283,7 @@ TEST_F(FlatRayFanTest, RaysOutsideTheYawsOrRisingAnswerAsSingleRaycasts) {
                 directions.push_back(Flat(yaw));
         }
         for (const Vector3& direction : directions) {
+            ExpectMeetingAsCast(flat, direction, cone.reach);
             const auto expected = Physics::Raycast(cone.eye, direction, cone.reach);
             const auto actual = flat.Cast(direction, cone.reach);
             ASSERT_EQ(actual.has_value(), expected.has_value())
@@ -344,11 +358,16 @@ TEST_F(RayFanTest, ABadOriginOrReachGivesNoHitsAndNoFault) {
     EXPECT_FALSE(RayFan({NAN, 0, 0}, 6.0f).Cast({0, 0, 1}, 6.0f));
     EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Cast({0, 0, 0}, 6.0f));
     EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Cast({0, 0, 1}, 0.0f));
+    EXPECT_FALSE(RayFan({NAN, 0, 0}, 6.0f, YawRange{-10, 10}).Meet({0, 0, 1}, 6.0f));
+    EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Meet({0, 0, 0}, 6.0f));
+    EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Meet({0, 0, 1}, 0.0f));
     // Without a reach every ray is a plain raycast.
     for (const float reach : {0.0f, -1.0f, NAN, INFINITY}) {
-        const auto hit = RayFan({0, 0, 0}, reach).Cast({0, 0, 1}, 6.0f);
+        const RayFan fan({0, 0, 0}, reach);
+        const auto hit = fan.Cast({0, 0, 1}, 6.0f);
         ASSERT_TRUE(hit) << reach;
         EXPECT_NEAR(hit->distance, 3.75f, 1e-3f);
+        ExpectMeetingAsCast(fan, {0, 0, 1}, 6.0f);
     }
 }
 

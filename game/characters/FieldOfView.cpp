@@ -183,8 +183,16 @@ void FieldOfView::DrawFieldOfView() {
         now.characterParts.push_back(IsCharacterTag(fan.partCollider(i).gameObject(), true));
     m_mesh->Clear();
 
-    std::vector<engine::Vector3> viewPoints;
-    viewPoints.reserve(static_cast<std::size_t>(rayCount) + 1);
+    // One matrix for the whole fan rather than a walk up the hierarchy per vertex; inverted only
+    // here, as a still cone compares the pose it was drawn from as it stands.
+    const engine::Matrix4x4 toLocal = eye.localToWorld.inverse();
+    // The eye, then each view point in the cone's own space.
+    std::vector<engine::Vector3> vertices;
+    vertices.reserve(static_cast<std::size_t>(rayCount) + 2);
+    vertices.push_back(engine::Vector3::zero());
+    const auto addViewPoint = [&](const engine::Vector3& point) {
+        vertices.push_back(toLocal.MultiplyPoint3x4(point));
+    };
     ViewCastInfo previous;
     for (int i = 0; i <= rayCount; ++i) {
         const ViewCastInfo current = ViewCast(fan, firstAngle + step * static_cast<float>(i));
@@ -193,24 +201,18 @@ void FieldOfView::DrawFieldOfView() {
                 previous.hit && current.hit && std::fabs(previous.dst - current.dst) > m_edgeDstThreshold;
             if (previous.hit != current.hit || thresholdExceeded) {
                 const EdgeInfo edge = FindEdge(fan, previous, current);
-                if (edge.pointA != engine::Vector3::zero()) viewPoints.push_back(edge.pointA);
-                if (edge.pointB != engine::Vector3::zero()) viewPoints.push_back(edge.pointB);
+                if (edge.pointA != engine::Vector3::zero()) addViewPoint(edge.pointA);
+                if (edge.pointB != engine::Vector3::zero()) addViewPoint(edge.pointB);
             }
         }
-        viewPoints.push_back(current.point);
+        addViewPoint(current.point);
         previous = current;
     }
 
-    // One matrix for the whole fan rather than a walk up the hierarchy per vertex; inverted only
-    // here, as a still cone compares the pose it was drawn from as it stands.
-    const engine::Matrix4x4 toLocal = eye.localToWorld.inverse();
-    std::vector<engine::Vector3> vertices;
-    vertices.reserve(viewPoints.size() + 1);
-    vertices.push_back(engine::Vector3::zero());
-    for (const engine::Vector3& point : viewPoints) vertices.push_back(toLocal.MultiplyPoint3x4(point));
+    const int viewPointCount = static_cast<int>(vertices.size()) - 1;
     std::vector<int> triangles;
-    triangles.reserve(3 * (viewPoints.size() - 1));
-    for (int k = 1; k < static_cast<int>(viewPoints.size()); ++k) {
+    triangles.reserve(3 * static_cast<std::size_t>(viewPointCount - 1));
+    for (int k = 1; k < viewPointCount; ++k) {
         triangles.push_back(0);
         triangles.push_back(k);
         triangles.push_back(k + 1);

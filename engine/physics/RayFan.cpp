@@ -61,8 +61,6 @@ public:
 
 private:
     void Add(const btCollisionObject& object, int child, const btTransform& pose, const btCollisionShape& shape) {
-        Collider* collider = m_world.ColliderOf(&object, child);
-        if (!m_filter.Accepts(collider)) return;
         btVector3 low;
         btVector3 high;
         shape.getAabb(pose, low, high);
@@ -74,6 +72,9 @@ private:
         for (int i = 0; i < 3; ++i) outside[i] = m_origin[i] - std::clamp(m_origin[i], low[i], high[i]);
         const btScalar distance = outside.length();
         if (distance > m_reach) return;  // no ray of the fan is that long
+        // Most shapes in the box lie beside the wedge: their colliders are looked up only after that.
+        Collider* collider = m_world.ColliderOf(&object, child);
+        if (!m_filter.Accepts(collider)) return;
         // A shape around the origin (the body of whoever casts the fan) is never hit by any of its rays.
         const btTransform toShape = pose.inverse();
         const btVector3 originInShape = toShape * m_origin;

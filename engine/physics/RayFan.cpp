@@ -34,11 +34,13 @@ struct RayFan::Part {
     const btCollisionShape* shape;
     btTransform pose;
     btTransform toShape;
+    btVector3 originInShape;  // the fan's origin, where every ray starts, in the shape's space
     btVector3 boundsMin;
     btVector3 boundsMax;
     btScalar distance;  // from the fan's origin to the bounds: no ray meets the shape sooner
     // A sphere around the bounds, its centre seen from the fan's origin: the cheapest first test.
     btVector3 centre;
+    btScalar centreDistance2;  // centre.length2()
     btScalar radius2;
     RayShapeMeasures measures;  // kept to compare with later fans, whose shapes may be new
 };
@@ -59,8 +61,6 @@ public:
 
 private:
     void Add(const btCollisionObject& object, int child, const btTransform& pose, const btCollisionShape& shape) {
-        Collider* collider = m_world.ColliderOf(&object, child);
-        if (!m_filter.Accepts(collider)) return;
         btVector3 low;
         btVector3 high;
         shape.getAabb(pose, low, high);
@@ -72,12 +72,20 @@ private:
         for (int i = 0; i < 3; ++i) outside[i] = m_origin[i] - std::clamp(m_origin[i], low[i], high[i]);
         const btScalar distance = outside.length();
         if (distance > m_reach) return;  // no ray of the fan is that long
+        // Most shapes in the box lie beside the wedge: their colliders are looked up only after that.
+        Collider* collider = m_world.ColliderOf(&object, child);
+        if (!m_filter.Accepts(collider)) return;
         // A shape around the origin (the body of whoever casts the fan) is never hit by any of its rays.
         const btTransform toShape = pose.inverse();
-        if (RayNeverHits(shape, toShape * m_origin)) return;
+        const btVector3 originInShape = toShape * m_origin;
+        if (RayNeverHits(shape, originInShape)) return;
         const btVector3 middle = (low + high) * 0.5f;
-        m_parts.push_back(Part{collider, &shape, pose, toShape, low, high, distance, middle - m_origin,
-                               (high - middle).length2(), MeasuresOf(shape)});
+        const btVector3 centre = middle - m_origin;
+        // Nearest first, and in the broadphase's order among equals, as a stable sort would leave them.
+        const auto after = std::upper_bound(m_parts.begin(), m_parts.end(), distance,
+                                            [](btScalar d, const Part& part) { return d < part.distance; });
+        m_parts.insert(after, Part{collider, &shape, pose, toShape, originInShape, low, high, distance, centre,
+                                   centre.length2(), (high - middle).length2(), MeasuresOf(shape)});
     }
 
     const PhysicsWorld& m_world;
@@ -146,10 +154,9 @@ void RayFan::Gather() {
         low.setMax(wedgeLow - room);
         high.setMin(wedgeHigh + room);
     }
+    // The collector keeps the parts nearest first: a ray stops looking once the next shape lies
+    // beyond what it already hit.
     world.broadphase().aabbTest(low, high, collector);
-    // Nearest first: a ray stops looking once the next shape lies beyond what it already hit.
-    std::stable_sort(m_parts.begin(), m_parts.end(),
-                     [](const Part& a, const Part& b) { return a.distance < b.distance; });
 }
 
 RayFan::~RayFan() = default;
@@ -175,11 +182,29 @@ const Collider& RayFan::partCollider(std::size_t index) const { return *m_parts.
 
 std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistance) const {
     const Vector3 unit = direction.normalized();
-    if (!IsFinite(m_origin) || unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
-    const float length = std::min(maxDistance, rayquery::kLongestRay);
+    if (unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
+    const auto nearest = Trace(unit, std::min(maxDistance, rayquery::kLongestRay));
+    if (!nearest) return Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+    return nearest->Result(m_origin, unit);
+}
+
+std::optional<RayFan::Meeting> RayFan::Meet(const Vector3& direction, float maxDistance) const {
+    const Vector3 unit = direction.normalized();
+    if (unit == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
+    const auto nearest = Trace(unit, std::min(maxDistance, rayquery::kLongestRay));
+    if (!nearest) {
+        const auto hit = Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+        if (!hit) return std::nullopt;
+        return Meeting{hit->collider, hit->point, hit->distance};
+    }
+    if (!nearest->collider) return std::nullopt;
+    return Meeting{nearest->collider, nearest->Point(m_origin, unit), nearest->Distance()};
+}
+
+std::optional<rayquery::NearestHit> RayFan::Trace(const Vector3& unit, float length) const {
     const btVector3 along = ToBt(unit);
-    if (!(length <= m_reach) || (m_sector && !m_sector->Covers(along)))
-        return Physics::Raycast(m_origin, direction, maxDistance, m_layerMask, m_triggers);
+    // A fan from a bad origin has no reach: the plain raycast turns that origin away.
+    if (!(length <= m_reach) || (m_sector && !m_sector->Covers(along))) return std::nullopt;
     const btVector3 from = ToBt(m_origin);
     // A zero component gives an infinite inverse: that axis only checks the origin's slab.
     const btVector3 inverse(1 / along.x(), 1 / along.y(), 1 / along.z());
@@ -188,11 +213,11 @@ std::optional<RaycastHit> RayFan::Cast(const Vector3& direction, float maxDistan
         if (part.distance > nearest.reach()) break;
         // Passes the bounding sphere: its nearest approach to the centre is farther than the radius.
         const btScalar t = std::max(along.dot(part.centre), btScalar(0));
-        if (part.centre.length2() - t * t > part.radius2) continue;
+        if (part.centreDistance2 - t * t > part.radius2) continue;
         if (!RayMeetsBox(from, inverse, nearest.reach(), part.boundsMin, part.boundsMax)) continue;
-        nearest.Consider(part.collider, part.pose, part.toShape, *part.shape);
+        nearest.Consider(part.collider, part.pose, part.toShape, part.originInShape, *part.shape);
     }
-    return nearest.Result(m_origin, unit);
+    return nearest;
 }
 
 }  // namespace engine

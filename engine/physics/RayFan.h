@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace rayquery {
+class NearestHit;
+}
+
 // Many rays from one point, each at most `reach` long: the world is searched once for what lies
 // within reach and every ray then tests only that, instead of walking the whole broadphase again.
 // Each ray answers as Physics::Raycast with the same mask and trigger rule would (a ray longer than
@@ -30,6 +34,13 @@ public:
     RayFan& operator=(RayFan&&) noexcept;
 
     std::optional<RaycastHit> Cast(const Vector3& direction, float maxDistance) const;
+    // What Cast reports of a hit but its normal and body, for the many rays that need no more.
+    struct Meeting {
+        Collider* collider;
+        Vector3 point;
+        float distance;
+    };
+    std::optional<Meeting> Meet(const Vector3& direction, float maxDistance) const;
 
     // Whether `other` was gathered from the same origin, reach, yaws and filter and holds the same
     // colliders, with shapes of the same measures at the same poses, in the same order: then every
@@ -47,6 +58,9 @@ private:
     class Collector;
 
     void Gather();
+    // The nearest part a ray of unit direction meets within `length`, or nothing when the ray is
+    // not the fan's to answer and a plain raycast must.
+    std::optional<rayquery::NearestHit> Trace(const Vector3& unit, float length) const;
 
     Vector3 m_origin;
     float m_reach = 0.0f;

@@ -17,7 +17,12 @@ bool HitsTriggers(QueryTriggerInteraction triggers) {
 
 void NearestHit::Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
                           const btCollisionShape& shape) {
-    const auto hit = RayHitShape(shape, toShape * m_origin, toShape.getBasis() * m_unit, reach());
+    Consider(candidate, pose, toShape, toShape * m_origin, shape);
+}
+
+void NearestHit::Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
+                          const btVector3& originInShape, const btCollisionShape& shape) {
+    const auto hit = RayHitShape(shape, originInShape, toShape.getBasis() * m_unit, reach());
     if (!hit || (collider && hit->distance >= distance)) return;
     collider = candidate;
     distance = hit->distance;
@@ -30,8 +35,8 @@ std::optional<RaycastHit> NearestHit::Result(const Vector3& origin, const Vector
     hit.collider = collider;
     hit.rigidbody = collider->attachedRigidbody();
     hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
-    hit.distance = static_cast<float>(distance);
-    hit.point = origin + unit * hit.distance;
+    hit.distance = Distance();
+    hit.point = Point(origin, unit);
     hit.normal = bullet::FromBt(btVector3(normal).safeNormalize());
     return hit;
 }

@@ -68,10 +68,17 @@ public:
     // Tests one shape placed at `pose` (`toShape` is its inverse); on a tie the earlier one stays.
     void Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
                   const btCollisionShape& shape);
+    // The same, with the ray's origin already taken into the shape's space (`toShape` applied to
+    // it): many rays from one point test the same shape from there.
+    void Consider(Collider* candidate, const btTransform& pose, const btTransform& toShape,
+                  const btVector3& originInShape, const btCollisionShape& shape);
     // How far a shape may still be to count.
     btScalar reach() const { return collider ? distance : m_length; }
     // The hit as queries report it, measured from `origin` along `unit` (the caller's vectors).
     std::optional<RaycastHit> Result(const Vector3& origin, const Vector3& unit) const;
+    // The hit's distance and point as Result reports them.
+    float Distance() const { return static_cast<float>(distance); }
+    Vector3 Point(const Vector3& origin, const Vector3& unit) const { return origin + unit * Distance(); }
 
     Collider* collider = nullptr;
     btScalar distance = 0;

@@ -1,6 +1,7 @@
 #include "game/characters/FieldOfView.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +37,15 @@ bool IsCharacterTag(const engine::GameObject& object, bool guardsToo) {
 
 }  // namespace
 
+// Where the eye stands and looks, and the version of the cone object's transform it was read at:
+// while that version holds, so does the pose, and it need not be read again.
+struct FieldOfView::EyePose {
+    std::uint64_t transformVersion;
+    engine::Matrix4x4 localToWorld;
+    engine::Vector3 position;
+    float yaw;
+};
+
 // The eye's pose, the settings that shape the drawing, and what the fan's rays may meet.
 struct FieldOfView::DrawnFrom {
     struct Settings {
@@ -47,8 +57,7 @@ struct FieldOfView::DrawnFrom {
         bool operator==(const Settings&) const = default;
     };
 
-    engine::Matrix4x4 worldToLocal;
-    float yaw;
+    EyePose eye;
     Settings settings;
     engine::RayFan fan;
     std::vector<bool> characterParts;  // which of the fan's colliders its rays pass by, as characters
@@ -161,13 +170,12 @@ void FieldOfView::DrawFieldOfView() {
         return;
     }
     const float step = m_viewAngle / static_cast<float>(rayCount);
-    const float yaw = WorldYaw();
-    const float firstAngle = yaw - m_viewAngle / 2.0f;
+    const EyePose eye = CurrentEye();
+    const float firstAngle = eye.yaw - m_viewAngle / 2.0f;
     // The fan spans the first ray to the last, so that every ray of the drawing keeps to it.
-    DrawnFrom now{.worldToLocal = transform().worldToLocalMatrix(),
-                  .yaw = yaw,
+    DrawnFrom now{.eye = eye,
                   .settings = {rayCount, m_viewRadius, m_edgeResolveIterations, m_edgeDstThreshold},
-                  .fan = EyeFan({firstAngle, firstAngle + step * static_cast<float>(rayCount)}),
+                  .fan = EyeFan(eye.position, {firstAngle, firstAngle + step * static_cast<float>(rayCount)}),
                   .characterParts = {}};
     if (m_drawnFrom && StillDrawn(now)) return;
     const engine::RayFan& fan = now.fan;
@@ -175,8 +183,16 @@ void FieldOfView::DrawFieldOfView() {
         now.characterParts.push_back(IsCharacterTag(fan.partCollider(i).gameObject(), true));
     m_mesh->Clear();
 
-    std::vector<engine::Vector3> viewPoints;
-    viewPoints.reserve(static_cast<std::size_t>(rayCount) + 1);
+    // One matrix for the whole fan rather than a walk up the hierarchy per vertex; inverted only
+    // here, as a still cone compares the pose it was drawn from as it stands.
+    const engine::Matrix4x4 toLocal = eye.localToWorld.inverse();
+    // The eye, then each view point in the cone's own space.
+    std::vector<engine::Vector3> vertices;
+    vertices.reserve(static_cast<std::size_t>(rayCount) + 2);
+    vertices.push_back(engine::Vector3::zero());
+    const auto addViewPoint = [&](const engine::Vector3& point) {
+        vertices.push_back(toLocal.MultiplyPoint3x4(point));
+    };
     ViewCastInfo previous;
     for (int i = 0; i <= rayCount; ++i) {
         const ViewCastInfo current = ViewCast(fan, firstAngle + step * static_cast<float>(i));
@@ -185,23 +201,18 @@ void FieldOfView::DrawFieldOfView() {
                 previous.hit && current.hit && std::fabs(previous.dst - current.dst) > m_edgeDstThreshold;
             if (previous.hit != current.hit || thresholdExceeded) {
                 const EdgeInfo edge = FindEdge(fan, previous, current);
-                if (edge.pointA != engine::Vector3::zero()) viewPoints.push_back(edge.pointA);
-                if (edge.pointB != engine::Vector3::zero()) viewPoints.push_back(edge.pointB);
+                if (edge.pointA != engine::Vector3::zero()) addViewPoint(edge.pointA);
+                if (edge.pointB != engine::Vector3::zero()) addViewPoint(edge.pointB);
             }
         }
-        viewPoints.push_back(current.point);
+        addViewPoint(current.point);
         previous = current;
     }
 
-    // One matrix for the whole fan rather than a walk up the hierarchy per vertex.
-    const engine::Matrix4x4& toLocal = now.worldToLocal;
-    std::vector<engine::Vector3> vertices;
-    vertices.reserve(viewPoints.size() + 1);
-    vertices.push_back(engine::Vector3::zero());
-    for (const engine::Vector3& point : viewPoints) vertices.push_back(toLocal.MultiplyPoint3x4(point));
+    const int viewPointCount = static_cast<int>(vertices.size()) - 1;
     std::vector<int> triangles;
-    triangles.reserve(3 * (viewPoints.size() - 1));
-    for (int k = 1; k < static_cast<int>(viewPoints.size()); ++k) {
+    triangles.reserve(3 * static_cast<std::size_t>(viewPointCount - 1));
+    for (int k = 1; k < viewPointCount; ++k) {
         triangles.push_back(0);
         triangles.push_back(k);
         triangles.push_back(k + 1);
@@ -214,26 +225,32 @@ void FieldOfView::DrawFieldOfView() {
 
 bool FieldOfView::StillDrawn(const DrawnFrom& now) const {
     const DrawnFrom& drawn = *m_drawnFrom;
-    if (!(drawn.worldToLocal == now.worldToLocal) || drawn.yaw != now.yaw || !(drawn.settings == now.settings) ||
-        !now.fan.HoldsTheSameAs(drawn.fan))
+    if (!(drawn.eye.localToWorld == now.eye.localToWorld) || drawn.eye.yaw != now.eye.yaw ||
+        !(drawn.settings == now.settings) || !now.fan.HoldsTheSameAs(drawn.fan))
         return false;
     for (std::size_t i = 0; i < now.fan.partCount(); ++i)
         if (IsCharacterTag(now.fan.partCollider(i).gameObject(), true) != drawn.characterParts[i]) return false;
     return true;
 }
 
-engine::RayFan FieldOfView::EyeFan(engine::YawRange yaws) const {
-    return engine::RayFan(transform().position(), m_viewRadius, yaws, engine::LayerMask::DefaultRaycastLayers);
+FieldOfView::EyePose FieldOfView::CurrentEye() const {
+    const std::uint64_t version = transform().version();
+    if (m_drawnFrom && m_drawnFrom->eye.transformVersion == version) return m_drawnFrom->eye;
+    return {version, transform().localToWorldMatrix(), transform().position(), WorldYaw()};
+}
+
+engine::RayFan FieldOfView::EyeFan(const engine::Vector3& eye, engine::YawRange yaws) const {
+    return engine::RayFan(eye, m_viewRadius, yaws, engine::LayerMask::DefaultRaycastLayers);
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-    return ViewCast(EyeFan({globalAngle, globalAngle}), globalAngle);
+    return ViewCast(EyeFan(transform().position(), {globalAngle, globalAngle}), globalAngle);
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float globalAngle) const {
     const engine::Vector3& eye = fan.origin();
     const engine::Vector3 direction = DirFromAngle(globalAngle, true);
-    const auto hit = fan.Cast(direction, m_viewRadius);
+    const auto hit = fan.Meet(direction, m_viewRadius);
     // Characters never cut the drawn cone.
     if (hit && hit->collider && !IsCharacterTag(hit->collider->gameObject(), true))
         return {true, hit->point, hit->distance, globalAngle};
@@ -241,7 +258,7 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(const engine::RayFan& fan, float
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
-    return FindEdge(EyeFan({minViewCast.angle, maxViewCast.angle}), minViewCast, maxViewCast);
+    return FindEdge(EyeFan(transform().position(), {minViewCast.angle, maxViewCast.angle}), minViewCast, maxViewCast);
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,

@@ -76,11 +76,13 @@ protected:
     engine::Ref<Guard> m_guard;
 
 private:
+    struct EyePose;
     struct DrawnFrom;
 
+    EyePose CurrentEye() const;
     // The drawing rays of one frame all leave the eye within the view radius, flat and within the
     // cone's yaws: they share one fan.
-    engine::RayFan EyeFan(engine::YawRange yaws) const;
+    engine::RayFan EyeFan(const engine::Vector3& eye, engine::YawRange yaws) const;
     ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
     EdgeInfo FindEdge(const engine::RayFan& fan, const ViewCastInfo& minViewCast,
                       const ViewCastInfo& maxViewCast) const;

@@ -36,6 +36,17 @@ const FilterCase kFilters[] = {
 
 class RayFanTest : public PhysicsTest {
 protected:
+    // The fan's short answer is its full one without the normal and the body.
+    static void ExpectMeetingAsCast(const RayFan& fan, const Vector3& direction, float maxDistance) {
+        const auto full = fan.Cast(direction, maxDistance);
+        const auto meeting = fan.Meet(direction, maxDistance);
+        ASSERT_EQ(meeting.has_value(), full.has_value());
+        if (!full) return;
+        EXPECT_EQ(meeting->collider, full->collider);
+        EXPECT_EQ(meeting->distance, full->distance);
+        EXPECT_EQ(meeting->point, full->point);
+    }
+
     // Around the origin: walls (one turned), a ragdoll-like kinematic body of several parts, a
     // dynamic capsule, a trigger, a body the origin stands in, and objects on masked layers and on
     // the layer rays ignore; beyond the fan's reach of 6 m, a wall only longer rays meet.
@@ -70,6 +81,7 @@ TEST_F(RayFanTest, EveryRayOfAFanAnswersAsASingleRaycastDoes) {
                     const Vector3 direction{std::sin(radians), rise, std::cos(radians)};
                     SCOPED_TRACE(std::to_string(degrees) + " degrees, rise " + std::to_string(rise) + ", " +
                                  std::to_string(maxDistance) + " m");
+                    ExpectMeetingAsCast(fan, direction, maxDistance);
                     const auto expected = Physics::Raycast(eye, direction, maxDistance, c.mask, c.triggers);
                     const auto actual = fan.Cast(direction, maxDistance);
                     ASSERT_EQ(actual.has_value(), expected.has_value());
@@ -220,6 +232,7 @@ TEST_F(FlatRayFanTest, EveryFlatRayWithinTheYawsAnswersExactlyAsThePlainFanDoes)
                              std::to_string(cone.eye.z) + ", yaws " + std::to_string(cone.yaws.from) + " to " +
                              std::to_string(cone.yaws.to) + ", ray at " + std::to_string(yaw));
                 const Vector3 direction = Flat(yaw);
+                ExpectMeetingAsCast(flat, direction, cone.reach);
                 const auto expected = plain.Cast(direction, cone.reach);
                 const auto actual = flat.Cast(direction, cone.reach);
                 ++rays;
@@ -270,6 +283,7 @@ TEST_F(FlatRayFanTest, RaysOutsideTheYawsOrRisingAnswerAsSingleRaycasts) {
                 directions.push_back(Flat(yaw));
         }
         for (const Vector3& direction : directions) {
+            ExpectMeetingAsCast(flat, direction, cone.reach);
             const auto expected = Physics::Raycast(cone.eye, direction, cone.reach);
             const auto actual = flat.Cast(direction, cone.reach);
             ASSERT_EQ(actual.has_value(), expected.has_value())
@@ -283,6 +297,33 @@ TEST_F(FlatRayFanTest, RaysOutsideTheYawsOrRisingAnswerAsSingleRaycasts) {
         }
     }
     EXPECT_GT(hits, 50);
+}
+
+TEST_F(RayFanTest, AFanKeepsItsPartsNearestFirstWhateverOrderTheyCameIn) {
+    // Made far to near; the pair beside the middle line lies at the same distance from the eye.
+    Box("Far", {0, 1, 8}, {0.5f, 0.5f, 0.5f});
+    Box("Left", {-1, 1, 3.5f}, {0.5f, 0.5f, 0.5f});
+    Box("Middle", {0, 1, 5}, {0.5f, 0.5f, 0.5f});
+    Box("Near", {0, 1, 2}, {0.5f, 0.5f, 0.5f});
+    Box("Right", {1, 1, 3.5f}, {0.5f, 0.5f, 0.5f});
+    StepPhysics(1);
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat fan" : "plain fan");
+        const RayFan fan = flat ? RayFan({0, 1, 0}, 10.0f, YawRange{-30, 30}) : RayFan({0, 1, 0}, 10.0f);
+        std::vector<std::string> parts;
+        for (std::size_t i = 0; i < fan.partCount(); ++i) parts.push_back(fan.partCollider(i).name());
+        ASSERT_EQ(parts.size(), 5u);
+        EXPECT_EQ(parts.front(), "Near");
+        EXPECT_EQ(std::set<std::string>(parts.begin() + 1, parts.begin() + 3),
+                  (std::set<std::string>{"Left", "Right"}));
+        EXPECT_EQ(parts[3], "Middle");
+        EXPECT_EQ(parts.back(), "Far");
+        // A ray through the nearer box stops there, before the boxes behind it.
+        const auto hit = fan.Cast({0, 0, 1}, 10.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->name(), "Near");
+        EXPECT_NEAR(hit->distance, 1.75f, 1e-5f);
+    }
 }
 
 TEST_F(RayFanTest, AFanSeesAKinematicBodyWhereItWasMovedTo) {
@@ -317,11 +358,16 @@ TEST_F(RayFanTest, ABadOriginOrReachGivesNoHitsAndNoFault) {
     EXPECT_FALSE(RayFan({NAN, 0, 0}, 6.0f).Cast({0, 0, 1}, 6.0f));
     EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Cast({0, 0, 0}, 6.0f));
     EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Cast({0, 0, 1}, 0.0f));
+    EXPECT_FALSE(RayFan({NAN, 0, 0}, 6.0f, YawRange{-10, 10}).Meet({0, 0, 1}, 6.0f));
+    EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Meet({0, 0, 0}, 6.0f));
+    EXPECT_FALSE(RayFan({0, 0, 0}, 6.0f).Meet({0, 0, 1}, 0.0f));
     // Without a reach every ray is a plain raycast.
     for (const float reach : {0.0f, -1.0f, NAN, INFINITY}) {
-        const auto hit = RayFan({0, 0, 0}, reach).Cast({0, 0, 1}, 6.0f);
+        const RayFan fan({0, 0, 0}, reach);
+        const auto hit = fan.Cast({0, 0, 1}, 6.0f);
         ASSERT_TRUE(hit) << reach;
         EXPECT_NEAR(hit->distance, 3.75f, 1e-3f);
+        ExpectMeetingAsCast(fan, {0, 0, 1}, 6.0f);
     }
 }
 

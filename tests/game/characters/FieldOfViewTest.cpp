@@ -239,6 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
                        guard.transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
                    },
                    kOpen},
+        RedrawCase{"TheConeTurnsOnItsGuard",
+                   [](engine::GameObject&, TestCone& cone, engine::GameObject&) {
+                       cone.transform().SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
+                   },
+                   kOpen},
+        RedrawCase{"TheConeRisesOverTheWall",
+                   [](engine::GameObject&, TestCone& cone, engine::GameObject&) {
+                       cone.transform().SetLocalPosition({0, 3.5f, 0});
+                   },
+                   kOpen},
         RedrawCase{"TheConeReachesLess",
                    [](engine::GameObject&, TestCone& cone, engine::GameObject&) { cone.m_viewRadius = 4.0f; }, 3.985f}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -89,13 +89,13 @@ struct PhysicsWorld::Bullet {
 namespace {
 
 btTransform BodyPose(const Rigidbody& body) {
-    const WorldPose pose = body.transform().worldPose();
+    const WorldPose& pose = body.transform().worldPose();
     return ToBt(pose.position, pose.rotation);
 }
 
 // The collider's volume sits at its centre, which scales with the object.
 btTransform ColliderPose(const Collider& collider) {
-    const WorldPose pose = collider.transform().worldPose();
+    const WorldPose& pose = collider.transform().worldPose();
     return ToBt(pose.position + pose.rotation * Vector3::Scale(collider.center(), pose.scale), pose.rotation);
 }
 

@@ -43,11 +43,14 @@ public:
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
-    // All three from one walk up the parents, equal to the last bit to what each of them gives.
-    WorldPose worldPose() const;
+    Vector3 position() const { return worldPose().position; }
+    Quaternion rotation() const { return worldPose().rotation; }
+    Vector3 lossyScale() const { return worldPose().scale; }
+    // All three, worked out once after each change of this transform or of an ancestor.
+    const WorldPose& worldPose() const {
+        if (m_worldPoseStale) RefreshWorldPose();
+        return m_worldPose;
+    }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -91,7 +94,10 @@ public:
 
     // Increases on every change of this transform's local values or of any ancestor's.
     // Physics and renderers compare it to know when to resync.
-    std::uint64_t version() const;
+    std::uint64_t version() const {
+        if (m_versionSumStale) RefreshVersionSum();
+        return m_versionSum;
+    }
     // Increases whenever any transform gets another parent: while it stands still, whatever hangs
     // above an object is what hung there before.
     static std::uint64_t parentingVersion();
@@ -105,9 +111,15 @@ private:
     void Touch() {
         ++m_version;
         ++s_changeCount;
+        MarkWorldStale();
         MovedTransforms::Record(*this);
     }
     void DetachFromParent();
+    // After a change of this transform's local values or parent: its world values and those of
+    // everything below it are worked out again when next asked for.
+    void MarkWorldStale();
+    void RefreshWorldPose() const;
+    void RefreshVersionSum() const;
 
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation = Quaternion::identity();
@@ -116,6 +128,13 @@ private:
     std::vector<Transform*> m_children;
     std::uint64_t m_version = 0;
     std::uint64_t m_movedSeq = 0;  // this transform's entry in the log of moved transforms, if any
+    // World values as last worked out. Whatever is stale here is stale in every descendant too,
+    // so that marking a subtree stops where it already is, and a fresh value may build on its
+    // parent's.
+    mutable WorldPose m_worldPose;
+    mutable std::uint64_t m_versionSum = 0;  // m_version summed up the parents
+    mutable bool m_worldPoseStale = true;
+    mutable bool m_versionSumStale = true;
     static inline std::uint64_t s_changeCount = 0;
 };
 

@@ -530,10 +530,8 @@ void PhysicsWorld::Reattach(Rigidbody& root) {
 
 // --- stepping ----------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncRigidbody(Rigidbody& body) {
+void PhysicsWorld::SyncRigidbody(Rigidbody& body, std::uint64_t version) {
     RigidbodyBinding& rb = *body.m_binding;
-    const std::uint64_t version = body.transform().version();
-    if (version == rb.syncedVersion) return;
     // Set through the transform: a teleport, not a sweep, so nothing is pushed on the way.
     const btTransform pose = BodyPose(body);
     rb.body->setWorldTransform(pose);
@@ -569,11 +567,9 @@ void PhysicsWorld::PlaceBox(btCollisionObject& object) {
     m_bullet->broadphase.setAabb(proxy, low, high, &m_bullet->dispatcher);
 }
 
-void PhysicsWorld::SyncCollider(Collider& collider) {
+void PhysicsWorld::SyncCollider(Collider& collider, std::uint64_t version) {
     ColliderBinding& binding = *collider.m_binding;
     const Transform& t = collider.transform();
-    const std::uint64_t version = t.version();
-    if (version == binding.syncedVersion) return;
     binding.syncedVersion = version;
     // A new parent may bring another rigidbody, a new scale another shape. Rigidbodies that come
     // or go rebind the colliders they concern themselves.
@@ -602,11 +598,18 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (Rigidbody* body : m_bodies) SyncRigidbody(*body);
+    // Most objects stand still between two syncs: for them only the versions are compared.
+    for (Rigidbody* body : m_bodies) {
+        const std::uint64_t version = body->transform().version();
+        if (version != body->m_binding->syncedVersion) SyncRigidbody(*body, version);
+    }
     // Rebinding on a scale change edits the list; go over a copy (kept, so that no sync allocates).
     m_syncing.assign(m_colliders.begin(), m_colliders.end());
-    for (Collider* collider : m_syncing)
-        if (collider->m_binding) SyncCollider(*collider);
+    for (Collider* collider : m_syncing) {
+        if (!collider->m_binding) continue;
+        const std::uint64_t version = collider->transform().version();
+        if (version != collider->m_binding->syncedVersion) SyncCollider(*collider, version);
+    }
 }
 
 void PhysicsWorld::SyncIfMoved() {

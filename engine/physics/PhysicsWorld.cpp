@@ -256,9 +256,11 @@ bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject& a, const btCollision
 }
 
 Rigidbody* PhysicsWorld::NearestRigidbody(const Collider& collider) const {
+    // Component by component rather than through GetComponents: after any reparenting every moved
+    // collider asks again, and a sync should not allocate.
     for (const Transform* t = &collider.transform(); t; t = t->parent()) {
-        for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>())
-            if (body->m_binding) return body;
+        for (const auto& component : t->gameObject().components())
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->m_binding) return body;
     }
     return nullptr;
 }

@@ -20,7 +20,8 @@ struct WorldPose {
 };
 
 // Position, rotation and scale relative to the parent, and the place among the parent's children.
-// World values are derived on demand from the chain of parents.
+// World values are derived from the chain of parents when asked for, and kept until this transform
+// or an ancestor changes.
 class Transform : public Component {
 public:
     ~Transform() override { MovedTransforms::Forget(*this); }

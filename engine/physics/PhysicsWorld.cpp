@@ -89,13 +89,13 @@ struct PhysicsWorld::Bullet {
 namespace {
 
 btTransform BodyPose(const Rigidbody& body) {
-    const WorldPose pose = body.transform().worldPose();
+    const WorldPose& pose = body.transform().worldPose();
     return ToBt(pose.position, pose.rotation);
 }
 
 // The collider's volume sits at its centre, which scales with the object.
 btTransform ColliderPose(const Collider& collider) {
-    const WorldPose pose = collider.transform().worldPose();
+    const WorldPose& pose = collider.transform().worldPose();
     return ToBt(pose.position + pose.rotation * Vector3::Scale(collider.center(), pose.scale), pose.rotation);
 }
 
@@ -256,9 +256,11 @@ bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject& a, const btCollision
 }
 
 Rigidbody* PhysicsWorld::NearestRigidbody(const Collider& collider) const {
+    // Component by component rather than through GetComponents: after any reparenting every moved
+    // collider asks again, and a sync should not allocate.
     for (const Transform* t = &collider.transform(); t; t = t->parent()) {
-        for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>())
-            if (body->m_binding) return body;
+        for (const auto& component : t->gameObject().components())
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->m_binding) return body;
     }
     return nullptr;
 }
@@ -530,10 +532,8 @@ void PhysicsWorld::Reattach(Rigidbody& root) {
 
 // --- stepping ----------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncRigidbody(Rigidbody& body) {
+void PhysicsWorld::SyncRigidbody(Rigidbody& body, std::uint64_t version) {
     RigidbodyBinding& rb = *body.m_binding;
-    const std::uint64_t version = body.transform().version();
-    if (version == rb.syncedVersion) return;
     // Set through the transform: a teleport, not a sweep, so nothing is pushed on the way.
     const btTransform pose = BodyPose(body);
     rb.body->setWorldTransform(pose);
@@ -569,11 +569,9 @@ void PhysicsWorld::PlaceBox(btCollisionObject& object) {
     m_bullet->broadphase.setAabb(proxy, low, high, &m_bullet->dispatcher);
 }
 
-void PhysicsWorld::SyncCollider(Collider& collider) {
+void PhysicsWorld::SyncCollider(Collider& collider, std::uint64_t version) {
     ColliderBinding& binding = *collider.m_binding;
     const Transform& t = collider.transform();
-    const std::uint64_t version = t.version();
-    if (version == binding.syncedVersion) return;
     binding.syncedVersion = version;
     // A new parent may bring another rigidbody, a new scale another shape. Rigidbodies that come
     // or go rebind the colliders they concern themselves.
@@ -602,11 +600,18 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (Rigidbody* body : m_bodies) SyncRigidbody(*body);
+    // Most objects stand still between two syncs: for them only the versions are compared.
+    for (Rigidbody* body : m_bodies) {
+        const std::uint64_t version = body->transform().version();
+        if (version != body->m_binding->syncedVersion) SyncRigidbody(*body, version);
+    }
     // Rebinding on a scale change edits the list; go over a copy (kept, so that no sync allocates).
     m_syncing.assign(m_colliders.begin(), m_colliders.end());
-    for (Collider* collider : m_syncing)
-        if (collider->m_binding) SyncCollider(*collider);
+    for (Collider* collider : m_syncing) {
+        if (!collider->m_binding) continue;
+        const std::uint64_t version = collider->transform().version();
+        if (version != collider->m_binding->syncedVersion) SyncCollider(*collider, version);
+    }
 }
 
 void PhysicsWorld::SyncIfMoved() {

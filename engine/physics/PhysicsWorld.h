@@ -82,10 +82,11 @@ private:
     // Builds Bullet's side anew; only while no object is in the world.
     void StartAfresh();
     void StartAfreshIfEmptied();
-    void SyncCollider(Collider& collider);
+    // Its transform is at `version`, another than when it was last synced.
+    void SyncCollider(Collider& collider, std::uint64_t version);
+    void SyncRigidbody(Rigidbody& body, std::uint64_t version);
     // Refreshes the broadphase box of an object PhysicsWorld placed, only when it has left it.
     void PlaceBox(btCollisionObject& object);
-    void SyncRigidbody(Rigidbody& body);
     void BeforeStep(Rigidbody& body, float dt);
     // Settles the body's velocities after the step; true when its pose must go to its transform.
     bool AfterStep(Rigidbody& body);

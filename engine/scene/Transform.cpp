@@ -1,7 +1,6 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -18,35 +17,32 @@ std::uint64_t s_parentingVersion = 0;
 
 std::uint64_t Transform::parentingVersion() { return s_parentingVersion; }
 
-Vector3 Transform::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
-
-Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
-
-Vector3 Transform::lossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+void Transform::RefreshWorldPose() const {
+    if (!m_parent) {
+        m_worldPose = {m_localPosition, m_localRotation, m_localScale};
+    } else {
+        // Rotations and scales are multiplied from the root down, so the parent's are where this
+        // one's start. The position goes through each parent's local values from here up, as
+        // TransformPoint does; starting from the parent's world position would round differently.
+        const WorldPose& above = m_parent->worldPose();
+        Vector3 position = m_localPosition;
+        for (const Transform* t = m_parent; t; t = t->m_parent)
+            position = t->m_localRotation * Vector3::Scale(t->m_localScale, position) + t->m_localPosition;
+        m_worldPose = {position, above.rotation * m_localRotation, Vector3::Scale(above.scale, m_localScale)};
+    }
+    m_worldPoseStale = false;
 }
 
-WorldPose Transform::worldPose() const {
-    // Rotations and scales are multiplied from the root down, as rotation() and lossyScale() do;
-    // an order of its own would round differently. A chain deeper than any scene's takes their walks.
-    std::array<const Transform*, 32> chain;
-    std::size_t depth = 0;
-    for (const Transform* t = this; t; t = t->m_parent) {
-        if (depth == chain.size()) return {position(), rotation(), lossyScale()};
-        chain[depth++] = t;
-    }
-    const Transform& top = *chain[depth - 1];
-    WorldPose pose{m_localPosition, top.m_localRotation, top.m_localScale};
-    for (std::size_t i = 1; i < depth; ++i) {
-        const Transform& above = *chain[i];
-        pose.position =
-            above.m_localRotation * Vector3::Scale(above.m_localScale, pose.position) + above.m_localPosition;
-    }
-    for (std::size_t i = depth - 1; i-- > 0;) {
-        pose.rotation = pose.rotation * chain[i]->m_localRotation;
-        pose.scale = Vector3::Scale(pose.scale, chain[i]->m_localScale);
-    }
-    return pose;
+void Transform::RefreshVersionSum() const {
+    m_versionSum = m_parent ? m_parent->version() + m_version : m_version;
+    m_versionSumStale = false;
+}
+
+void Transform::MarkWorldStale() {
+    if (m_worldPoseStale && m_versionSumStale) return;
+    m_worldPoseStale = true;
+    m_versionSumStale = true;
+    for (Transform* child : m_children) child->MarkWorldStale();
 }
 
 void Transform::SetPosition(const Vector3& p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }
@@ -109,15 +105,10 @@ Transform& Transform::root() {
     return *t;
 }
 
-std::uint64_t Transform::version() const {
-    std::uint64_t sum = 0;
-    for (const Transform* t = this; t; t = t->m_parent) sum += t->m_version;
-    return sum;
-}
-
 void Transform::DetachFromParent() {
     if (!m_parent) return;
     ++s_parentingVersion;
+    MarkWorldStale();
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
@@ -144,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         m_parent = parent;
         parent->m_children.push_back(this);
+        MarkWorldStale();
     } else if (!go.isTemplate()) {
         go.m_scene = previousScene ? previousScene : SceneManager::ActiveSceneForNewObjects();
         if (go.m_scene) go.m_scene->AddRoot(go);
@@ -158,6 +150,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const std::uint64_t after = version();
     m_version += (after > before ? 0 : before - after) + 1;
+    MarkWorldStale();
     ++s_changeCount;
     MovedTransforms::Record(*this);
     World::Get().RefreshActivation(go);

@@ -20,7 +20,8 @@ struct WorldPose {
 };
 
 // Position, rotation and scale relative to the parent, and the place among the parent's children.
-// World values are derived on demand from the chain of parents.
+// World values are derived from the chain of parents when asked for, and kept until this transform
+// or an ancestor changes.
 class Transform : public Component {
 public:
     ~Transform() override { MovedTransforms::Forget(*this); }
@@ -43,11 +44,14 @@ public:
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
-    // All three from one walk up the parents, equal to the last bit to what each of them gives.
-    WorldPose worldPose() const;
+    Vector3 position() const { return worldPose().position; }
+    Quaternion rotation() const { return worldPose().rotation; }
+    Vector3 lossyScale() const { return worldPose().scale; }
+    // All three, worked out once after each change of this transform or of an ancestor.
+    const WorldPose& worldPose() const {
+        if (m_worldPoseStale) RefreshWorldPose();
+        return m_worldPose;
+    }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -91,7 +95,10 @@ public:
 
     // Increases on every change of this transform's local values or of any ancestor's.
     // Physics and renderers compare it to know when to resync.
-    std::uint64_t version() const;
+    std::uint64_t version() const {
+        if (m_versionSumStale) RefreshVersionSum();
+        return m_versionSum;
+    }
     // Increases whenever any transform gets another parent or another place among its siblings:
     // while it stands still, whatever hangs above an object is what hung there before, and every
     // transform's children are the same, in the same order.
@@ -106,9 +113,15 @@ private:
     void Touch() {
         ++m_version;
         ++s_changeCount;
+        MarkWorldStale();
         MovedTransforms::Record(*this);
     }
     void DetachFromParent();
+    // After a change of this transform's local values or parent: its world values and those of
+    // everything below it are worked out again when next asked for.
+    void MarkWorldStale();
+    void RefreshWorldPose() const;
+    void RefreshVersionSum() const;
 
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation = Quaternion::identity();
@@ -117,6 +130,13 @@ private:
     std::vector<Transform*> m_children;
     std::uint64_t m_version = 0;
     std::uint64_t m_movedSeq = 0;  // this transform's entry in the log of moved transforms, if any
+    // World values as last worked out. Whatever is stale here is stale in every descendant too,
+    // so that marking a subtree stops where it already is, and a fresh value may build on its
+    // parent's.
+    mutable WorldPose m_worldPose;
+    mutable std::uint64_t m_versionSum = 0;  // m_version summed up the parents
+    mutable bool m_worldPoseStale = true;
+    mutable bool m_versionSumStale = true;
     static inline std::uint64_t s_changeCount = 0;
 };
 

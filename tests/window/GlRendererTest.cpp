@@ -183,8 +183,9 @@ TEST_F(GlRendererTest, EveryShaderCompilesAsGlsl330CoreAndAsGlslEs300) {
         SCOPED_TRACE(sources.name);
         EXPECT_NO_THROW(engine::gl::GlProgram(sources, engine::gl::ShaderDialect::Glsl330Core));
         // A desktop context takes ES 3.00 shaders where it has ES 3 compatibility (Mesa does).
-        if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+        if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) {
             EXPECT_NO_THROW(engine::gl::GlProgram(sources, engine::gl::ShaderDialect::GlslEs300));
+        }
     }
     if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
         GTEST_SKIP() << "no ES 3 compatibility: ES shaders not checked";

@@ -1,8 +1,9 @@
 // Frame times of every shipped level played headless by the game's own autoplay, one benchmark per
 // entry of the level list: from the frame the game's main scene comes in (the level's stage load
 // and start-up included) to the frame the level ends. No rendering. Reports the median, 90th and
-// 99th percentile and the worst frame in processor time, and at the end the heaviest level against
-// a budget of 0.25 ms at the 99th percentile.
+// 99th percentile and the worst frame in processor time, the 99th percentile of Bullet's own
+// simulation step (what no code of ours can make cheaper short of simulating less), and at the end
+// the heaviest level against a budget of 0.25 ms at the 99th percentile.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "support/ScratchDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PlayerLoop.h"
@@ -47,8 +50,25 @@ double ThreadSeconds() {
 
 struct LevelRun {
     std::vector<double> frameSeconds;
+    std::vector<double> bulletStepSeconds;
     std::optional<AutoplayDriver::LevelResult> result;
 };
+
+// Bullet calls these around each of its simulation steps, collision detection and solver
+// included; our sync before it and our write-back and contact reports after it are outside.
+double s_bulletStepStart = 0;
+void BulletStepStarts(btDynamicsWorld*, btScalar) { s_bulletStepStart = ThreadSeconds(); }
+void BulletStepEnds(btDynamicsWorld* world, btScalar) {
+    static_cast<LevelRun*>(world->getWorldUserInfo())->bulletStepSeconds.push_back(ThreadSeconds() - s_bulletStepStart);
+}
+
+// Bullet's world is built anew when a level's scene empties it, so the timer is put on before each
+// frame; the step of a frame whose scene load built a new world goes untimed.
+void TimeBulletSteps(LevelRun& run) {
+    btDiscreteDynamicsWorld& world = engine::PhysicsWorld::Get().bullet();
+    world.setInternalTickCallback(&BulletStepStarts, &run, true);
+    world.setInternalTickCallback(&BulletStepEnds, &run, false);
+}
 
 // One level from a fresh engine and empty saved progress, the way `--autoplay --level N` plays it.
 LevelRun PlayLevel(int level, const std::filesystem::path& dataDir) {
@@ -75,6 +95,7 @@ LevelRun PlayLevel(int level, const std::filesystem::path& dataDir) {
     engine::PlayerLoop::Frame(kFrame);  // the main scene wakes: the game's own start, not the level's
     const int budget = static_cast<int>((kLevelSeconds + 10.0f) * 60.0f);
     for (int frame = 0; frame < budget && !run.result; ++frame) {
+        TimeBulletSteps(run);
         const double start = ThreadSeconds();
         engine::PlayerLoop::Frame(kFrame);
         run.frameSeconds.push_back(ThreadSeconds() - start);
@@ -92,6 +113,7 @@ struct Heaviest {
     int level = -1;
     double p99 = 0;
     double median = 0;
+    double bulletStepP99 = 0;
 };
 Heaviest s_heaviest;
 
@@ -122,8 +144,12 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     state.counters["p90_us"] = Percentile(sorted, 0.9) * 1e6;
     state.counters["p99_us"] = Percentile(sorted, 0.99) * 1e6;
     state.counters["max_us"] = sorted.back() * 1e6;
+    std::vector<double> steps = run.bulletStepSeconds;
+    std::sort(steps.begin(), steps.end());
+    const double bulletStepP99 = steps.empty() ? 0 : Percentile(steps, 0.99);
+    state.counters["bullet_step_p99_us"] = bulletStepP99 * 1e6;
     if (Percentile(sorted, 0.99) > s_heaviest.p99)
-        s_heaviest = {level, Percentile(sorted, 0.99), Percentile(sorted, 0.5)};
+        s_heaviest = {level, Percentile(sorted, 0.99), Percentile(sorted, 0.5), bulletStepP99};
     state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(run.result->seconds).substr(0, 4) +
                    " s of play");
 }
@@ -145,8 +171,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (s_heaviest.level >= 0) {
-        std::printf("heaviest level by p99: %d, p99 %.0f us, median %.0f us (budget %.0f us at p99)\n",
-                    s_heaviest.level, s_heaviest.p99 * 1e6, s_heaviest.median * 1e6, kP99BudgetSeconds * 1e6);
+        std::printf(
+            "heaviest level by p99: %d, p99 %.0f us, median %.0f us, Bullet's own step p99 %.0f us (budget %.0f us at "
+            "p99)\n",
+            s_heaviest.level, s_heaviest.p99 * 1e6, s_heaviest.median * 1e6, s_heaviest.bulletStepP99 * 1e6,
+            kP99BudgetSeconds * 1e6);
     }
     return 0;
 }
